@@ -1,0 +1,105 @@
+// Loads the FLTK module, which the program carries inside itself, the first
+// time a window is to be shown. Until then the backend only remembers the
+// title and cursor it is given; a direct start of the installer ends before
+// any of FLTK, X11 or fontconfig is loaded.
+//
+// The module's bytes go into an anonymous memory file, never onto the disk,
+// and are loaded from there. The program exports its window model (the ui
+// namespace) for the module; everything else in it stays private, including
+// the C++ runtime it carries.
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "fltk_module_bytes.h"
+#include "ui/backend.h"
+#include "ui/fltk/fltk_module.h"
+
+namespace ui::fltk {
+namespace {
+
+bool write_all(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written <= 0) return false;
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+Backend& load_module() {
+  const int fd = ::memfd_create("cdstart-fltk", MFD_CLOEXEC);
+  if (fd < 0) throw DisplayUnavailable("cannot load the window system: no memory file");
+  void* module = nullptr;
+  if (write_all(fd, embedded::kFltkModule)) {
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
+  ::close(fd);
+  if (!module) {
+    const char* why = ::dlerror();
+    throw DisplayUnavailable(std::string("cannot load the window system: ") +
+                             (why ? why : "the module could not be written"));
+  }
+  auto open = reinterpret_cast<OpenModule>(::dlsym(module, kModuleEntry));
+  if (!open) throw DisplayUnavailable("cannot load the window system: no entry in the module");
+  char error[512] = {};
+  Backend* backend = open(error, sizeof error);
+  if (!backend) throw DisplayUnavailable(error);
+  return *backend;
+}
+
+class LazyBackend final : public Backend {
+ public:
+  std::unique_ptr<FormPeer> realise(Form& form) override { return loaded().realise(form); }
+  bool wait() override { return real_ && real_->wait(); }
+  void process_messages() override {
+    if (real_) real_->process_messages();
+  }
+  void set_cursor(Cursor cursor) override {
+    cursor_ = cursor;
+    if (real_) real_->set_cursor(cursor);
+  }
+  void set_title(std::string_view title) override {
+    title_ = title;
+    if (real_) real_->set_title(title);
+  }
+  void show_error(std::string_view title, std::string_view message) override {
+    if (real_) {
+      real_->show_error(title, message);
+      return;
+    }
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
+                 static_cast<int>(message.size()), message.data());
+  }
+
+ private:
+  Backend& loaded() {
+    if (!real_) {
+      Backend& backend = load_module();
+      backend.set_title(title_);
+      backend.set_cursor(cursor_);
+      real_ = &backend;
+    }
+    return *real_;
+  }
+
+  Backend* real_ = nullptr;
+  std::string title_;
+  Cursor cursor_ = Cursor::Default;
+};
+
+}  // namespace
+}  // namespace ui::fltk
+
+namespace ui {
+
+Backend& default_backend() {
+  static fltk::LazyBackend backend;
+  return backend;
+}
+
+}  // namespace ui
