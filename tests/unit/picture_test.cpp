@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 
 #include "ui/picture/image.h"
@@ -143,6 +145,45 @@ TEST(Scaling, StretchesToTheRequestedSizeKeepingFlatColoursAndCorners) {
 
   const ui::Image flat = ui::scaled(solid(128, 128, 200), 385, 218);
   for (std::uint8_t byte : flat.rgba) ASSERT_EQ(byte, 200);
+}
+
+// Each pixel blended from its four neighbours at once, the plain way; the
+// program's scaler must give exactly these bytes, whatever order it works in.
+std::uint8_t reference_pixel(const ui::Image& in, int width, int height, int x, int y, int c) {
+  auto tap = [](int i, int source, int target) {
+    long long centre = ((2LL * i + 1) * source * 256) / (2LL * target) - 128;
+    centre = std::clamp<long long>(centre, 0, (source - 1) * 256LL);
+    const int first = static_cast<int>(centre >> 8);
+    return std::array<int, 3>{first, std::min(first + 1, source - 1), static_cast<int>(centre & 0xFF)};
+  };
+  const auto [x0, x1, wx] = tap(x, in.width, width);
+  const auto [y0, y1, wy] = tap(y, in.height, height);
+  auto at = [&](int px, int py) { return in.rgba[(static_cast<std::size_t>(py) * in.width + px) * 4 + c]; };
+  const int upper = at(x0, y0) * (256 - wx) + at(x1, y0) * wx;
+  const int lower = at(x0, y1) * (256 - wx) + at(x1, y1) * wx;
+  return static_cast<std::uint8_t>((upper * (256 - wy) + lower * wy + (1 << 15)) >> 16);
+}
+
+TEST(Scaling, EveryPixelIsTheBilinearBlendOfItsFourNeighbours) {
+  std::mt19937 random(7);
+  ui::Image noise{128, 128, std::vector<std::uint8_t>(128 * 128 * 4)};
+  for (std::uint8_t& byte : noise.rgba) byte = static_cast<std::uint8_t>(random());
+  struct {
+    int width, height;
+  } sizes[] = {{385, 218}, {770, 218}, {128, 128}, {37, 5}, {1, 300}};
+  for (const auto& size : sizes) {
+    const ui::Image out = ui::scaled(noise, size.width, size.height);
+    ASSERT_EQ(out.rgba.size(), static_cast<std::size_t>(size.width) * size.height * 4);
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        for (int c = 0; c < 4; ++c) {
+          ASSERT_EQ(out.rgba[(static_cast<std::size_t>(y) * size.width + x) * 4 + c],
+                    reference_pixel(noise, size.width, size.height, x, y, c))
+              << size.width << "x" << size.height << " at " << x << "," << y << " channel " << c;
+        }
+      }
+    }
+  }
 }
 
 TEST(Scaling, EmptyTargetsAndSourcesGiveEmptyOrBlankImages) {

@@ -40,22 +40,37 @@ Image scaled(const Image& source, int width, int height) {
   target.rgba.resize(static_cast<std::size_t>(width) * height * 4);
   const std::vector<Tap> columns = taps(source.width, width);
   const std::vector<Tap> rows = taps(source.height, height);
-  const auto stride = static_cast<std::size_t>(source.width) * 4;
-  std::uint8_t* out = target.rgba.data();
-  for (const Tap& row : rows) {
-    const std::uint8_t* top = source.rgba.data() + static_cast<std::size_t>(row.first) * stride;
-    const std::uint8_t* bottom = source.rgba.data() + static_cast<std::size_t>(row.second) * stride;
+  // Two passes: every source row stretched to the target's width first, kept
+  // in 1/256ths (at most 255 * 256, so 16 bits hold it), then each target
+  // row blended from two of those. The second pass runs over plain arrays,
+  // which the compiler turns into vector code; the result is the same as
+  // blending all four neighbours of each pixel at once.
+  const auto source_stride = static_cast<std::size_t>(source.width) * 4;
+  const auto target_stride = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint16_t> wide(static_cast<std::size_t>(source.height) * target_stride);
+  for (int y = 0; y < source.height; ++y) {
+    const std::uint8_t* in = source.rgba.data() + static_cast<std::size_t>(y) * source_stride;
+    std::uint16_t* out = wide.data() + static_cast<std::size_t>(y) * target_stride;
     for (const Tap& column : columns) {
-      const std::size_t left = static_cast<std::size_t>(column.first) * 4;
-      const std::size_t right = static_cast<std::size_t>(column.second) * 4;
+      const std::uint8_t* left = in + static_cast<std::size_t>(column.first) * 4;
+      const std::uint8_t* right = in + static_cast<std::size_t>(column.second) * 4;
       for (std::size_t c = 0; c < 4; ++c) {
-        const int upper = top[left + c] * (256 - column.weight) + top[right + c] * column.weight;
-        const int lower =
-            bottom[left + c] * (256 - column.weight) + bottom[right + c] * column.weight;
-        const int value = (upper * (256 - row.weight) + lower * row.weight + (1 << 15)) >> 16;
-        *out++ = static_cast<std::uint8_t>(value);
+        *out++ = static_cast<std::uint16_t>(left[c] * (256 - column.weight) +
+                                            right[c] * column.weight);
       }
     }
+  }
+  std::uint8_t* out = target.rgba.data();
+  for (const Tap& row : rows) {
+    const std::uint16_t* upper = wide.data() + static_cast<std::size_t>(row.first) * target_stride;
+    const std::uint16_t* lower = wide.data() + static_cast<std::size_t>(row.second) * target_stride;
+    const std::uint32_t upper_weight = 256 - static_cast<std::uint32_t>(row.weight);
+    const auto lower_weight = static_cast<std::uint32_t>(row.weight);
+    for (std::size_t i = 0; i < target_stride; ++i) {
+      out[i] = static_cast<std::uint8_t>(
+          (upper[i] * upper_weight + lower[i] * lower_weight + (1U << 15)) >> 16);
+    }
+    out += target_stride;
   }
   return target;
 }
