@@ -17,6 +17,11 @@
 #include "ui/fltk/form_window.h"
 
 namespace ui::fltk {
+namespace {
+
+void ignore_warning(const char*, ...) {}
+
+}  // namespace
 
 bool FltkBackend::open_display(std::string& error) {
   if (display_open_) return true;
@@ -29,7 +34,12 @@ bool FltkBackend::open_display(std::string& error) {
             "; the menu needs an X server (set DISPLAY)";
     return false;
   }
+  // FLTK warns on standard error when it finds no input method, and the
+  // module has none to give it (no_input_method.cpp says why).
+  const auto warn = Fl::warning;
+  Fl::warning = ignore_warning;
   fl_open_display(display);
+  Fl::warning = warn;
   display_open_ = true;
   Fl::visible_focus(1);
   Fl_Tooltip::enable(1);
