@@ -38,7 +38,11 @@ Backend& load_module() {
     const int fd = make_module_file(embedded::kFltkModule, error);
     if (fd < 0) throw DisplayUnavailable("cannot load the window system: " + error);
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The module itself is linked to bind every symbol as it loads, so a
+    // system FLTK that lacks one fails here, with a message; the libraries
+    // under it bind a function when it is first called, as programs
+    // usually do, which spares resolving thousands that the menu never calls.
+    module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     ::close(fd);
   }
   if (!module) {
