@@ -73,6 +73,12 @@ tooltip_width() {  # tooltip_width BUTTON: the width of the tooltip window that 
   done
   echo none
 }
+# The menu reads no configuration and writes nothing; that includes FLTK's
+# preference files, which FLTK would read and write back under HOME (making
+# ~/.fltk on the way) once a tooltip or the keyboard focus asks for an option.
+home=$HOME
+export HOME="$E2E_WORK/home"
+mkdir "$HOME"
 medium=$(new_medium)
 touch "$medium/NetClient.EXE" "$medium/Handbuch.pdf" "$medium/Prospekt.pdf"
 if start_menu "$medium"; then
@@ -86,6 +92,8 @@ else
   fail "the menu window appears"
 fi
 stop_menu
+check "the home folder is left as it was" test -z "$(ls -A "$HOME")"
+export HOME=$home
 
 check_buttons "all three" "NetClient.EXE Handbuch.pdf Prospekt.pdf" \
   "BitBtn15 BB_PRG_INST BB_NET_INST BB_HANDBUCH BB_PROSPEKT"

@@ -1,7 +1,6 @@
 #include "ui/fltk/fltk_backend.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Tooltip.H>
 #include <FL/fl_ask.H>
 #include <FL/x.H>
 #include <X11/Xcursor/Xcursor.h>
@@ -15,13 +14,9 @@
 
 #include "ui/fltk/fltk_module.h"
 #include "ui/fltk/form_window.h"
+#include "ui/fltk/toolkit_setup.h"
 
 namespace ui::fltk {
-namespace {
-
-void ignore_warning(const char*, ...) {}
-
-}  // namespace
 
 bool FltkBackend::open_display(std::string& error) {
   if (display_open_) return true;
@@ -34,15 +29,8 @@ bool FltkBackend::open_display(std::string& error) {
             "; the menu needs an X server (set DISPLAY)";
     return false;
   }
-  // FLTK warns on standard error when it finds no input method, and the
-  // module has none to give it (no_input_method.cpp says why).
-  const auto warn = Fl::warning;
-  Fl::warning = ignore_warning;
-  fl_open_display(display);
-  Fl::warning = warn;
+  open_toolkit_display(display);
   display_open_ = true;
-  Fl::visible_focus(1);
-  Fl_Tooltip::enable(1);
   return true;
 }
 

@@ -63,9 +63,14 @@ PictureWidget::PictureWidget(Control& control, std::optional<Image> picture)
       control_(control),
       picture_(std::move(picture)) {}
 
-void PictureWidget::draw() {
+void PictureWidget::prepare_to_draw() {
   if (!picture_ || w() <= 0 || h() <= 0) return;
   if (stretched_.width != w() || stretched_.height != h()) stretched_ = scaled(*picture_, w(), h());
+}
+
+void PictureWidget::draw() {
+  if (!picture_ || w() <= 0 || h() <= 0) return;
+  prepare_to_draw();
   // An opaque picture: drawn as RGB, every fourth byte (alpha) skipped.
   fl_draw_image(stretched_.rgba.data(), x(), y(), w(), h(), 4);
 }
@@ -122,10 +127,18 @@ BitButtonWidget::BitButtonWidget(Control& control, const Font& font,
            this);
 }
 
+// Opens the caption's font and loads its glyphs.
+void BitButtonWidget::prepare_to_draw() {
+  if (text_width_ >= 0) return;
+  fl_font(labelfont(), labelsize());
+  text_width_ = static_cast<int>(fl_width(without_accelerator_marks(caption_).c_str()));
+}
+
 void BitButtonWidget::draw() {
+  prepare_to_draw();
   draw_box(value() ? down_box() : box(), color());
   fl_font(labelfont(), labelsize());
-  const int text_width = static_cast<int>(fl_width(without_accelerator_marks(caption_).c_str()));
+  const int text_width = text_width_;
   const int glyph_width = glyph_ ? glyph_->fl().w() : 0;
   const int gap = glyph_ && !caption_.empty() ? kGlyphGap : 0;
   const int pressed = value() ? 1 : 0;  // the content moves with the pressed face

@@ -17,6 +17,17 @@ namespace ui::fltk {
 Fl_Color to_fl_color(Color color);
 Fl_Font to_fl_font(std::string_view family, FontStyle style);
 
+// A widget with work to do before its first drawing (fonts to open, a
+// picture to stretch), which its window has it do before it is mapped, so
+// that the first paint follows the map at once.
+class PreparedWidget {
+ public:
+  virtual void prepare_to_draw() = 0;
+
+ protected:
+  ~PreparedWidget() = default;
+};
+
 // Pixels that an Fl_RGB_Image shows; the image does not copy them.
 class PixelImage {
  public:
@@ -30,9 +41,10 @@ class PixelImage {
 
 // A picture stretched to the widget's size. A right click opens the
 // control's popup menu, if it has one; nothing else reacts.
-class PictureWidget final : public Fl_Widget {
+class PictureWidget final : public Fl_Widget, public PreparedWidget {
  public:
   PictureWidget(Control& control, std::optional<Image> picture);
+  void prepare_to_draw() override;
   void draw() override;
   int handle(int event) override;
 
@@ -48,9 +60,10 @@ class PictureWidget final : public Fl_Widget {
 // two centred together, 4 pixels apart. Left clicks, Space and Enter while
 // focused, its '&' accelerator, and Enter anywhere when it is the default
 // button all click it.
-class BitButtonWidget final : public Fl_Button {
+class BitButtonWidget final : public Fl_Button, public PreparedWidget {
  public:
   BitButtonWidget(Control& control, const Font& font, std::unique_ptr<PixelImage> glyph);
+  void prepare_to_draw() override;
   void draw() override;
   int handle(int event) override;
 
@@ -59,6 +72,7 @@ class BitButtonWidget final : public Fl_Button {
   std::string caption_;
   std::string tooltip_;
   std::unique_ptr<PixelImage> glyph_;
+  int text_width_ = -1;  // the caption's, in its font; measured once
 };
 
 }  // namespace ui::fltk

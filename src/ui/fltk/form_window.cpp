@@ -77,6 +77,7 @@ void FormWindow::show() {
       placed_ = true;
       centre_on_screen();
     }
+    prepare_to_draw();
     map_new_window(*this, hints, first_showing);
     // A new showing starts on its first control; a raised window keeps its focus.
     if (Fl_Widget* first_control = initial_focus()) first_control->take_focus();
@@ -125,6 +126,14 @@ void FormWindow::resize(int X, int Y, int W, int H) {
   }
 }
 
+// The fonts, glyphs and stretched pictures that the first paint needs, made
+// before the window is mapped rather than while it waits to be painted.
+void FormWindow::prepare_to_draw() {
+  for (auto [widget, prepared] : prepared_) {
+    if (widget->visible()) prepared->prepare_to_draw();
+  }
+}
+
 void FormWindow::build_controls() {
   for (Control* control : form_.creation_order()) {
     Fl_Widget* widget = make_widget(*control);
@@ -144,11 +153,15 @@ Fl_Widget* FormWindow::make_widget(Control& control) {
       page->color(color());
       return page;
     }
-    case ControlKind::Image:
-      return new PictureWidget(control, load_picture(props.picture));
+    case ControlKind::Image: {
+      auto* picture = new PictureWidget(control, load_picture(props.picture));
+      prepared_.emplace_back(picture, picture);
+      return picture;
+    }
     case ControlKind::BitButton: {
       auto* button = new BitButtonWidget(control, font, pixels_of(props.picture));
       if (props.tab_order < 0) button->clear_visible_focus();
+      prepared_.emplace_back(button, button);
       return button;
     }
     case ControlKind::Label: {

@@ -37,6 +37,7 @@ class FormWindow final : public Fl_Double_Window, public FormPeer {
 
  private:
   void build_controls();
+  void prepare_to_draw();
   Fl_Widget* make_widget(Control& control);
   Fl_Widget* initial_focus() const;
   void set_icons(Picture icon);
@@ -49,6 +50,7 @@ class FormWindow final : public Fl_Double_Window, public FormPeer {
   std::string caption_;
   std::string xclass_;
   std::vector<std::pair<Control*, Fl_Widget*>> widgets_;
+  std::vector<std::pair<Fl_Widget*, PreparedWidget*>> prepared_;
   std::unique_ptr<PixelImage> icon32_;
   std::unique_ptr<PixelImage> icon16_;
   WindowManagerHints hints_;  // as the window manager was last told

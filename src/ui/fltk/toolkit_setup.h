@@ -1,0 +1,14 @@
+// FLTK set up on an open display for what the menu is: a few buttons, no
+// text to type, nothing to remember between runs.
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace ui::fltk {
+
+// Hands `display` to FLTK, as fl_open_display() does, without the work the
+// menu does not need (toolkit_setup.cpp says which), and with the options
+// the menu's windows rely on: visible keyboard focus and tooltips.
+void open_toolkit_display(Display* display);
+
+}  // namespace ui::fltk
