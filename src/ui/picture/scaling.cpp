@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "ui/picture/image.h"
 
@@ -12,7 +14,7 @@ namespace {
 struct Tap {
   int first;
   int second;
-  int weight;
+  unsigned weight;
 };
 
 std::vector<Tap> taps(int source, int target) {
@@ -22,9 +24,20 @@ std::vector<Tap> taps(int source, int target) {
     const long long clamped = std::clamp<long long>(centre, 0, (source - 1) * 256LL);
     const int first = static_cast<int>(clamped >> 8);
     result[static_cast<std::size_t>(i)] = {first, std::min(first + 1, source - 1),
-                                           static_cast<int>(clamped & 0xFF)};
+                                           static_cast<unsigned>(clamped & 0xFF)};
   }
   return result;
+}
+
+// A pixel's four channels in the 16-bit lanes of a word whose bytes in
+// memory are those of four 16-bit values, the first channel first.
+std::uint64_t in_lanes(const std::uint8_t* pixel) {
+  std::uint64_t word = 0;
+  for (int c = 0; c < 4; ++c) {
+    const int lane = std::endian::native == std::endian::little ? c : 3 - c;
+    word |= std::uint64_t{pixel[c]} << (16 * lane);
+  }
+  return word;
 }
 
 }  // namespace
@@ -42,22 +55,29 @@ Image scaled(const Image& source, int width, int height) {
   const std::vector<Tap> rows = taps(source.height, height);
   // Two passes: every source row stretched to the target's width first, kept
   // in 1/256ths (at most 255 * 256, so 16 bits hold it), then each target
-  // row blended from two of those. The second pass runs over plain arrays,
-  // which the compiler turns into vector code; the result is the same as
-  // blending all four neighbours of each pixel at once.
-  const auto source_stride = static_cast<std::size_t>(source.width) * 4;
+  // row blended from two of those. The result is the same as blending all
+  // four neighbours of each pixel at once.
+  //
+  // The first pass blends a pixel's four channels with two multiplications:
+  // each channel sits in a 16-bit lane of a 64-bit word, laid out as the four
+  // 16-bit values it stands for, and no lane can carry into the next. The
+  // second runs over plain arrays, which the compiler turns into vector code.
   const auto target_stride = static_cast<std::size_t>(width) * 4;
   std::vector<std::uint16_t> wide(static_cast<std::size_t>(source.height) * target_stride);
+  std::vector<std::uint64_t> lanes(static_cast<std::size_t>(source.width));
+  const std::uint8_t* in = source.rgba.data();
+  std::uint16_t* stretched = wide.data();
   for (int y = 0; y < source.height; ++y) {
-    const std::uint8_t* in = source.rgba.data() + static_cast<std::size_t>(y) * source_stride;
-    std::uint16_t* out = wide.data() + static_cast<std::size_t>(y) * target_stride;
+    for (std::uint64_t& pixel : lanes) {
+      pixel = in_lanes(in);
+      in += 4;
+    }
     for (const Tap& column : columns) {
-      const std::uint8_t* left = in + static_cast<std::size_t>(column.first) * 4;
-      const std::uint8_t* right = in + static_cast<std::size_t>(column.second) * 4;
-      for (std::size_t c = 0; c < 4; ++c) {
-        *out++ = static_cast<std::uint16_t>(left[c] * (256 - column.weight) +
-                                            right[c] * column.weight);
-      }
+      const std::uint64_t blend =
+          lanes[static_cast<std::size_t>(column.first)] * (256U - column.weight) +
+          lanes[static_cast<std::size_t>(column.second)] * column.weight;
+      std::memcpy(stretched, &blend, sizeof blend);
+      stretched += 4;
     }
   }
   std::uint8_t* out = target.rgba.data();
