@@ -16,7 +16,7 @@ all: build
 
 build:
 	@tools/install_deps.sh build
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The 32-bit Windows program, cross-built with MinGW-w64: $(WIN32_BUILD)/cdstart.exe
@@ -50,7 +50,7 @@ medium: build win32
 # without any working Wine they are reported as skipped, never as passed.
 test:
 	@tools/install_deps.sh test
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@$(WIN32_CONFIGURE) >/dev/null
 	@cmake --build $(WIN32_BUILD) -j $(JOBS)
