@@ -3,7 +3,10 @@
 # window is mapped and until it is painted, against a minimal Xlib client
 # mapping a window of the same size and a minimal Xft client that also draws
 # one line of text, all in the same run; the click on "Programm installieren"
-# until the installer runs; peak RSS. Medians over RUNS runs (default 21).
+# until the installer runs; peak RSS. Where they are installed, two peers in
+# the same run: Tk (wish) with the same five buttons and a GTK 3 dialog
+# (yad) with five buttons, each until its window is mapped. Medians over RUNS
+# runs (default 21).
 # Usage: bench/menu_start.sh BUILD-FOLDER
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -34,6 +37,15 @@ for _ in $(seq "$runs"); do
   "$work/x_probe" --expect 0 0 000000 --expect 5 5 D4D0C8 -- "$work/floor_xft" | sed 's/^/xft /'
   "$work/x_probe" --expect 26 16 D4D0C8 --click 193 38 --stamp "$work/medium/stamp" \
     -- "$work/medium/cdstart" | sed 's/^/cdstart /'
+  if command -v wish >/dev/null; then
+    "$work/x_probe" -- "$(command -v wish)" "$here/five_buttons.tcl" | sed 's/^/wish /'
+  fi
+  if command -v yad >/dev/null; then
+    NO_AT_BRIDGE=1 "$work/x_probe" -- "$(command -v yad)" --title="CD-ROM Tarvolin" \
+      --text=Tarvolin --width=385 --height=218 --button="Programm installieren:0" \
+      --button="Netzwerkarbeitsplatztreiber installieren:1" --button="Handbuch lesen:2" \
+      --button="Prospekt lesen:3" --button="Beenden:4" 2>/dev/null | sed 's/^/yad /'
+  fi
 done >"$work/results"
 
 python3 - "$work/results" <<'PY'
@@ -46,12 +58,19 @@ for line in open(sys.argv[1]):
         rows.setdefault((name, key), []).append(int(value))
 m = {key: statistics.median(values) for key, values in rows.items()}
 ms = lambda us: f"{us / 1000:6.2f} ms"
-print(f"menu mapped      cdstart {ms(m['cdstart', 'mapped'])}   xlib floor {ms(m['xlib', 'mapped'])}"
+floor = m["xft", "painted"]
+print(f"menu mapped        cdstart {ms(m['cdstart', 'mapped'])}   xlib floor {ms(m['xlib', 'mapped'])}"
       f"   ratio {m['cdstart', 'mapped'] / m['xlib', 'mapped']:4.2f}")
-print(f"menu painted     cdstart {ms(m['cdstart', 'painted'])}   xft floor  {ms(m['xft', 'painted'])}"
-      f"   ratio {m['cdstart', 'painted'] / m['xft', 'painted']:4.2f}   (goal <= 2)")
-print(f"click to start   cdstart {ms(m['cdstart', 'click_to_start'])}"
-      f"                                   (goal < 5 ms)")
-print(f"menu RSS         {m['cdstart', 'hwm_kb'] / 1024:6.2f} MB peak   xft floor "
+print(f"menu painted       cdstart {ms(m['cdstart', 'painted'])}   xft floor  {ms(floor)}"
+      f"   ratio {m['cdstart', 'painted'] / floor:4.2f}   (goal <= 1.5)")
+print(f"mapped to painted  cdstart {ms(m['cdstart', 'painted'] - m['cdstart', 'mapped'])}"
+      f"   xft floor  {ms(floor - m['xft', 'mapped'])}           (goal <= 3 ms)")
+print(f"click to start     cdstart {ms(m['cdstart', 'click_to_start'])}"
+      f"                                     (goal < 3 ms, quiet machine)")
+print(f"menu RSS           cdstart {m['cdstart', 'hwm_kb'] / 1024:6.2f} MB   xft floor "
       f"{m['xft', 'hwm_kb'] / 1024:5.2f} MB                (goal < 15 MB)")
+for peer, what in (("wish", "Tk, five buttons"), ("yad", "GTK 3 dialog")):
+    if (peer, "mapped") in m:
+        print(f"peer mapped        {peer:7} {ms(m[peer, 'mapped'])}   against the xft floor painted"
+              f"   ratio {m[peer, 'mapped'] / floor:4.2f}   ({what})")
 PY

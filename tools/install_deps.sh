@@ -22,7 +22,7 @@ test=(xvfb xdotool x11-utils xdg-utils shared-mime-info desktop-file-utils file 
       clang-tidy openbox xorriso fuseiso)
 demo=(xvfb x11-utils x11-apps netpbm openbox)
 medium=(xorriso)
-bench=(hyperfine time libxtst-dev python3)
+bench=(hyperfine time libxtst-dev python3 valgrind e2fsprogs tk yad)
 win32=(g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
        googletest dpkg-dev wine wine64)
 wine=(wine32:i386)
