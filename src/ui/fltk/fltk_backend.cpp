@@ -58,12 +58,31 @@ void FltkBackend::apply_cursor(FormWindow& window) const {
   }
 }
 
+// The application-starting cursor comes from the cursor theme: a file to
+// find and read and some 130 KB of animation frames for the X server. That
+// is 2 to 3 ms, too long to spend between a click and its start, and not to
+// be spent before the first paint either; so it is loaded once the first
+// window is painted, when the program next waits for input.
+void FltkBackend::first_paint_done() {
+  if (app_starting_ != None || preloading_) return;
+  preloading_ = true;
+  Fl::add_idle(load_when_idle, this);
+}
+
+void FltkBackend::load_when_idle(void* self) {
+  Fl::remove_idle(load_when_idle, self);
+  static_cast<FltkBackend*>(self)->load_app_starting_cursor();
+}
+
+void FltkBackend::load_app_starting_cursor() {
+  if (app_starting_ != None) return;
+  app_starting_ = XcursorLibraryLoadCursor(fl_display, "left_ptr_watch");
+  if (app_starting_ == None) app_starting_ = XCreateFontCursor(fl_display, XC_watch);
+}
+
 void FltkBackend::set_cursor(Cursor cursor) {
   cursor_ = cursor;
-  if (cursor == Cursor::AppStarting && app_starting_ == None) {
-    app_starting_ = XcursorLibraryLoadCursor(fl_display, "left_ptr_watch");
-    if (app_starting_ == None) app_starting_ = XCreateFontCursor(fl_display, XC_watch);
-  }
+  if (cursor == Cursor::AppStarting) load_app_starting_cursor();
   for (FormWindow* window : windows_) apply_cursor(*window);
   XFlush(fl_display);
 }

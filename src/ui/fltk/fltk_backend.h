@@ -29,12 +29,18 @@ class FltkBackend final : public Backend {
 
   void forget(FormWindow* window) { std::erase(windows_, window); }
   void apply_cursor(FormWindow& window) const;
+  // A window has been painted for the first time.
+  void first_paint_done();
 
  private:
   std::string title_;
   std::vector<FormWindow*> windows_;
   Cursor cursor_ = Cursor::Default;
+  void load_app_starting_cursor();
+  static void load_when_idle(void* self);
+
   ::Cursor app_starting_ = None;
+  bool preloading_ = false;
   bool display_open_ = false;
 };
 

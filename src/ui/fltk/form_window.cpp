@@ -114,6 +114,14 @@ void FormWindow::control_changed(const Control& control) {
 
 core::WindowHandle FormWindow::handle() const { return fl_xid(this); }
 
+void FormWindow::draw() {
+  Fl_Double_Window::draw();
+  if (!painted_) {
+    painted_ = true;
+    backend_.first_paint_done();
+  }
+}
+
 int FormWindow::handle(int event) {
   if (!enabled_ && reaches_controls(event)) return 1;  // a modal form is up
   return Fl_Double_Window::handle(event);

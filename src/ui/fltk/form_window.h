@@ -32,6 +32,7 @@ class FormWindow final : public Fl_Double_Window, public FormPeer {
   core::WindowHandle handle() const override;
 
   // Fl_Window
+  void draw() override;
   int handle(int event) override;
   void resize(int X, int Y, int W, int H) override;
 
@@ -55,6 +56,7 @@ class FormWindow final : public Fl_Double_Window, public FormPeer {
   std::unique_ptr<PixelImage> icon16_;
   WindowManagerHints hints_;  // as the window manager was last told
   bool placed_ = false;
+  bool painted_ = false;
   bool enabled_ = true;
 };
 
