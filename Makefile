@@ -57,6 +57,7 @@ test:
 	@$(WIN64_CONFIGURE) >/dev/null
 	@cmake --build $(WIN64_BUILD) -j $(JOBS)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@tools/skipped_cases.sh $(BUILD)
 	@JOBS=$(JOBS) tools/windows_tests.sh $(WIN32_BUILD) $(WIN64_BUILD)
 
 # Every Linux test once more, on a build with AddressSanitizer and

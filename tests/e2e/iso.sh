@@ -42,9 +42,16 @@ iso_mount() {
   # Without Rock Ridge the kernel shows every file as r-x (a disc may carry
   # programs for any system); fuseiso shows r--, so its modes are widened.
   xorriso -indev "$image" -toc 2>&1 | grep -q '^ISO offers.*Rock_Ridge' || modes=(-o umask=0222)
-  if [ "$(id -u)" -eq 0 ] &&
-     mount -t iso9660 -o "ro,loop${raw:+,map=off}" "$image" "$dir" 2>/dev/null; then
+  ISO_MOUNT_METHOD=
+  if [ "$(id -u)" -ne 0 ]; then
+    ISO_KERNEL_REFUSAL="not root"
+  elif mount -t iso9660 -o "ro,loop${raw:+,map=off}" "$image" "$dir" 2>"$E2E_WORK/mount.log"; then
     ISO_MOUNT_METHOD=kernel
+  else
+    ISO_KERNEL_REFUSAL=$(head -1 "$E2E_WORK/mount.log")
+  fi
+  if [ -n "$ISO_MOUNT_METHOD" ]; then
+    :
   elif [ -z "$raw" ] && [ -e /dev/fuse ] && command -v fuseiso >/dev/null &&
        fuseiso -n "$image" "$dir" "${modes[@]}" 2>/dev/null && iso_mounted "$dir"; then
     ISO_MOUNT_METHOD=fuse
@@ -57,6 +64,12 @@ iso_mount() {
     chmod -R a-w "$dir"
     ISO_MOUNT_METHOD=extract
   fi
+}
+
+# How the last image was mounted, and why not by the kernel where it was not.
+iso_mount_method() {
+  if [ "$ISO_MOUNT_METHOD" = kernel ]; then echo kernel
+  else echo "$ISO_MOUNT_METHOD (the kernel's mount: $ISO_KERNEL_REFUSAL)"; fi
 }
 
 iso_mounted() {  # waits a moment for a mount to appear at DIR

@@ -88,7 +88,7 @@ check "the volume label is TARVOLIN" \
 start_x || exit 1
 dir="$E2E_WORK/mnt"
 if iso_mount "$image" "$dir"; then
-  echo "# mounted by $ISO_MOUNT_METHOD"
+  echo "# mounted by $(iso_mount_method)"
   check "the mounted autorun may be run" test -x "$dir/autorun"
   # A desktop runs the medium's autorun by its path, in the medium's root.
   cd "$dir" || exit 1

@@ -74,7 +74,7 @@ run_from_image() {  # run_from_image LABEL KIND [raw]
     fail "$label: the image is built and mounted"
     return
   fi
-  echo "# $label: mounted by $ISO_MOUNT_METHOD, showing $(ls "$dir" | tr '\n' ' ')"
+  echo "# $label: mounted by $(iso_mount_method), showing $(ls "$dir" | tr '\n' ' ')"
   if ! start_menu "$dir" "$(on_medium "$dir" 'cdstart\.\?')"; then
     fail "$label: the menu window appears"
     stop_menu

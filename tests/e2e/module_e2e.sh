@@ -50,6 +50,18 @@ else
   chmod 755 "$E2E_WORK"
   mkdir -m 777 "$E2E_WORK/home" "$E2E_WORK/reports"
   as_user() { HOME="$E2E_WORK/home" setpriv --reuid=$user --regid=$user --clear-groups "$@"; }
+  # The control: against an ordinary memory file, as a program that does
+  # not seal its own would hold, the attacker gets through.
+  as_user "$TOOLS/module_attacker" "$E2E_WORK/reports/control" /usr/bin/python3 -c '
+import os, time
+fd = os.memfd_create("unsealed")
+os.write(fd, b"\x90" * 4096)
+deadline = time.monotonic() + 5
+while time.monotonic() < deadline and os.pread(fd, 1, 0) == b"\x90":
+    time.sleep(0.01)
+' 2>/dev/null
+  check "the attacker overwrites an unsealed memory file" \
+    grep -qv ' overwritten=0$' "$E2E_WORK/reports/control"
   for try in 1 2 3; do
     medium=$(new_medium)
     chmod -R a+rX "$(dirname "$medium")"

@@ -69,6 +69,24 @@ else
   check "without /proc, the menu says why it cannot show and exits 1" \
     test "$code" -eq 1 -a "$(cat "$E2E_WORK/out")" = "cdstart: cannot load the window system: /proc is not mounted"
   check "without /proc, the menu starts nothing" test "$(wait_records "$E2E_WORK/rec-noproc-menu" 0)" -eq 0
+
+  # Started from an open file (fexecve) with a first argument that names no
+  # file: the kernel's name for it is /dev/fd/N, which leads nowhere without
+  # /proc, so no clue leads to the program; it starts nothing and says so,
+  # with exit code 2.
+  cat >"$E2E_WORK/by_descriptor.py" <<'PY'
+import os
+fd = os.open("./cdstart", os.O_RDONLY)
+os.execve(fd, ["/nowhere/cdstart"], {"PATH": "/usr/bin:/bin"})
+PY
+  medium=$(new_medium)
+  record_target "$medium/INST.EXE" "$E2E_WORK/rec-noproc-lost"
+  run_without_proc "$medium" "/usr/bin/python3 $E2E_WORK/by_descriptor.py" >"$E2E_WORK/out" 2>&1
+  code=$?
+  check "without /proc or a true name, it exits 2 with one line" \
+    test "$code" -eq 2 -a "$(wc -l <"$E2E_WORK/out")" -eq 1
+  check "... that says what is wrong" grep -q '^cdstart: cannot find its own folder' "$E2E_WORK/out"
+  check "... and starts nothing" test "$(wait_records "$E2E_WORK/rec-noproc-lost" 0)" -eq 0
   check "without /proc, nothing outside the medium is ever started" \
     test "$(wait_records "$E2E_WORK/rec-decoy" 0)" -eq 0
 fi

@@ -37,7 +37,7 @@ if ! "$ROOT/tools/make_medium.sh" --windows "$CDSTART" --linux "$E2E_WORK/cdstar
 fi
 dir=$E2E_WORK/mnt
 iso_mount "$image" "$dir" || { fail "the image is mounted"; finish; exit; }
-echo "# mounted by $ISO_MOUNT_METHOD"
+echo "# mounted by $(iso_mount_method)"
 
 # Drive D:, a CD-ROM drive, holds the mounted medium.
 wine_run reg add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f >/dev/null 2>&1
