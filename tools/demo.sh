@@ -58,7 +58,9 @@ face_at() {  # face_at WINDOW X Y
 }
 shown=false
 for _ in $(seq 200); do
-  window=$(xwininfo -name "CD-ROM Tarvolin" 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+  # Not there yet is no error (xwininfo fails until the window exists).
+  window=$(xwininfo -name "CD-ROM Tarvolin" 2>/dev/null |
+           sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p') || true
   if [ -n "$window" ] && face_at "$window" 26 16; then
     shown=true
     break

@@ -19,7 +19,7 @@ set -euo pipefail
 build=(cmake make g++ pkg-config libfltk1.3-dev libjpeg62-turbo-dev libx11-dev libxcursor-dev
        libxft-dev fonts-liberation googletest libgtest-dev libgmock-dev libxfixes-dev)
 test=(xvfb xdotool x11-utils xdg-utils shared-mime-info desktop-file-utils file util-linux
-      clang-tidy openbox xorriso fuseiso python3)
+      clang-tidy openbox xorriso fuseiso python3 x11-apps netpbm)
 demo=(xvfb x11-utils x11-apps netpbm openbox)
 medium=(xorriso)
 bench=(hyperfine time libxtst-dev python3 valgrind e2fsprogs tk yad)
