@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <new>
 
+// The names are the runtime's own, which these definitions replace.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 namespace std {
 
 [[noreturn]] void __throw_bad_alloc() { throw bad_alloc(); }
@@ -17,3 +19,4 @@ namespace std {
 [[noreturn]] void __throw_out_of_range_fmt(const char*, ...) { std::abort(); }
 
 }  // namespace std
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
