@@ -63,14 +63,25 @@ PictureWidget::PictureWidget(Control& control, std::optional<Image> picture)
       control_(control),
       picture_(std::move(picture)) {}
 
+// The X server stretches the picture where it can; the program does it
+// itself only where the server cannot.
 void PictureWidget::prepare_to_draw() {
   if (!picture_ || w() <= 0 || h() <= 0) return;
+  if (!uploaded_) {
+    uploaded_ = true;
+    on_server_ = ServerPicture::upload(*picture_);
+  }
+  if (on_server_) return;
   if (stretched_.width != w() || stretched_.height != h()) stretched_ = scaled(*picture_, w(), h());
 }
 
 void PictureWidget::draw() {
   if (!picture_ || w() <= 0 || h() <= 0) return;
   prepare_to_draw();
+  if (on_server_) {
+    on_server_->draw(x(), y(), w(), h());
+    return;
+  }
   // An opaque picture: drawn as RGB, every fourth byte (alpha) skipped.
   fl_draw_image(stretched_.rgba.data(), x(), y(), w(), h(), 4);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/fltk/server_picture.h"
 #include "ui/form.h"
 #include "ui/picture/image.h"
 
@@ -53,7 +54,9 @@ class PictureWidget final : public Fl_Widget, public PreparedWidget {
 
   Control& control_;
   std::optional<Image> picture_;
-  Image stretched_;
+  std::unique_ptr<ServerPicture> on_server_;  // where the server stretches it
+  bool uploaded_ = false;                     // or has been asked to
+  Image stretched_;                           // where the program does
 };
 
 // A push button drawn as a bitmap button: its glyph left of its caption, the
