@@ -18,12 +18,10 @@ mkdir "$work/medium"
 strip -o "$work/medium/cdstart" "$build/cdstart"
 touch "$work/medium/Handbuch.pdf"
 
-exec {fd}>"$work/display"
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-exec {fd}>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
+. "$here/x_server.sh"
+start_x_server "$work"
+xvfb=$XVFB
+export DISPLAY=$X_DISPLAY
 
 # count NAME PIXEL... -- COMMAND: instructions until the pixels show.
 count() {

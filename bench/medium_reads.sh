@@ -41,12 +41,10 @@ strip -o "$medium/cdstart" "$build/cdstart"
 cp /bin/true "$medium/INST.EXE"
 size=$(stat -c %s "$medium/cdstart")
 
-exec {fd}>"$work/display"
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-exec {fd}>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-display=":$(head -1 "$work/display")"
+. "$here/x_server.sh"
+start_x_server "$work"
+xvfb=$XVFB
+display=$X_DISPLAY
 
 # start MODE: runs the program once from a cold cache, prints what it read.
 start() {

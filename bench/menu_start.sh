@@ -24,12 +24,10 @@ cp "$build/cdstart" "$work/medium/cdstart"
 cc -O2 -o "$work/medium/INST.EXE" "$here/stamp.c"
 touch "$work/medium/Handbuch.pdf"
 
-exec {fd}>"$work/display"
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-exec {fd}>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
+. "$here/x_server.sh"
+start_x_server "$work"
+xvfb=$XVFB
+export DISPLAY=$X_DISPLAY
 
 # Painted: the window's face shows at a point that every client paints last.
 for _ in $(seq "$runs"); do
