@@ -47,7 +47,11 @@ std::unique_ptr<ServerPicture> ServerPicture::upload(const Image& image) {
   XImage* upload = XCreateImage(fl_display, fl_visual->visual,
                                 static_cast<unsigned>(format->depth), ZPixmap, 0,
                                 reinterpret_cast<char*>(pixels.data()), width, height, 32, 0);
-  if (!upload) {
+  if (!upload || upload->bits_per_pixel != 32) {  // a server that packs 24 bits: not this way
+    if (upload) {
+      upload->data = nullptr;  // the vector's
+      XDestroyImage(upload);
+    }
     XFreePixmap(fl_display, pixmap);
     return nullptr;
   }
