@@ -141,7 +141,8 @@ medium=$(new_medium)
 touch "$medium/Prospekt.pdf"
 cat >"$medium/INST.EXE" <<SCRIPT
 #!/bin/sh
-touch "$E2E_WORK/installer-started"
+echo \$\$ >"$E2E_WORK/installer-started.tmp"
+mv "$E2E_WORK/installer-started.tmp" "$E2E_WORK/installer-started"
 exec sleep 30
 SCRIPT
 chmod +x "$medium/INST.EXE"
@@ -153,8 +154,10 @@ if start_menu "$medium"; then
   xdotool key Down Down Return
   wait_exit "$PID"
   check "Ende ends the program with 0" test "$EXIT_CODE" = 0
-  check "the installer it started keeps running" pgrep -f "sleep 30" >/dev/null
-  pkill -f "sleep 30"
+  # Its own process, by number: a pattern would reach other programs too.
+  installer=$(cat "$E2E_WORK/installer-started" 2>/dev/null)
+  check "the installer it started keeps running" kill -0 "${installer:-0}"
+  [ -n "$installer" ] && kill "$installer"
 else
   fail "the menu window appears"
 fi
