@@ -236,7 +236,13 @@ cp -RL --preserve=mode,timestamps -- "$product/." "$medium/" 2>"$errors" ||
   fail "cannot copy the product folder: $(head -n 1 "$errors" | sed 's/^cp: //; s|/\./|/|')"
 chmod -R u+rwX,go=u-w -- "$medium"
 
-cp -- "$windows" "$medium/cdstart.exe" && cp -- "$linux" "$medium/cdstart" &&
+# The Linux program without its symbol tables, as the Windows one is linked:
+# a fifth less to read from the medium.
+copy_linux() {
+  if command -v strip >/dev/null; then strip -o "$medium/cdstart" -- "$linux" 2>/dev/null && return; fi
+  cp -- "$linux" "$medium/cdstart"
+}
+cp -- "$windows" "$medium/cdstart.exe" && copy_linux &&
   cp -- "$icons/icon.ico" "$medium/cdstart.ico" && cp -- "$icons/icon.png" "$medium/cdstart.png" ||
   fail "cannot copy the programs into $(quote "$medium")"
 printf '[autorun]\r\nopen=cdstart.exe\r\nicon=cdstart.ico\r\nlabel=%s\r\naction=%s\r\n' \

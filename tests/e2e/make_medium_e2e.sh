@@ -47,7 +47,9 @@ check "the tree holds the product and the medium's own files, nothing else" \
   test "$(cd "$tree" && find . | sed 's/^\.//; s/^$/\//' | sort)" = "$(expected_paths "$SAMPLE")"
 check "the product's files are carried as they are" diff -r -x cdstart* -x autorun* -x .xdg* \
   "$SAMPLE" "$tree"
-check "cdstart is the Linux program" cmp -s "$CDSTART" "$tree/cdstart"
+strip -o "$E2E_WORK/cdstart.stripped" "$CDSTART"
+check "cdstart is the Linux program, without its symbol tables" \
+  cmp -s "$E2E_WORK/cdstart.stripped" "$tree/cdstart"
 check "cdstart.exe is the Windows program" cmp -s "$E2E_WORK/cdstart.exe" "$tree/cdstart.exe"
 check "autorun.inf starts cdstart.exe, with the program's icon, the label and an action" \
   cmp -s "$tree/autorun.inf" <(printf '%s\r\n' '[autorun]' open=cdstart.exe icon=cdstart.ico \
