@@ -9,6 +9,14 @@ WIN32_CONFIGURE = cmake -S . -B $(WIN32_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
                   -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw-i686.cmake
 WIN64_CONFIGURE = cmake -S . -B $(WIN64_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
                   -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-mingw-x86_64.cmake
+# The Linux program is built against a Debian 11 root (tools/portable_root.sh
+# makes it once) so that it runs on every Linux from there on; a build folder
+# left from a build against the host's own libraries is made anew.
+LINUX_CONFIGURE = root=$$(tools/portable_root.sh) && \
+                  { grep -qs '^CDSTART_SYSROOT:' $(BUILD)/CMakeCache.txt || rm -rf $(BUILD); } && \
+                  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+                  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-linux-portable.cmake \
+                  -DCDSTART_SYSROOT="$$root" >/dev/null
 
 .PHONY: all build win32 win64 medium test test-asan demo bench clean
 
@@ -16,7 +24,7 @@ all: build
 
 build:
 	@tools/install_deps.sh build
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+	@$(LINUX_CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The 32-bit Windows program, cross-built with MinGW-w64: $(WIN32_BUILD)/cdstart.exe
@@ -50,7 +58,7 @@ medium: build win32
 # without any working Wine they are reported as skipped, never as passed.
 test:
 	@tools/install_deps.sh test
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+	@$(LINUX_CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS)
 	@$(WIN32_CONFIGURE) >/dev/null
 	@cmake --build $(WIN32_BUILD) -j $(JOBS)
@@ -61,9 +69,10 @@ test:
 	@JOBS=$(JOBS) tools/windows_tests.sh $(WIN32_BUILD) $(WIN64_BUILD)
 
 # Every Linux test once more, on a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer; any report fails the run.
+# UndefinedBehaviorSanitizer; any report fails the run. The sanitizers'
+# runtime is the host compiler's, so this build links the host's libraries.
 test-asan:
-	@tools/install_deps.sh test
+	@tools/install_deps.sh asan
 	@cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCDSTART_SANITIZE=ON >/dev/null
 	@cmake --build $(BUILD)-asan -j $(JOBS)
 	@cd $(BUILD)-asan && \

@@ -1,12 +1,16 @@
 #!/bin/bash
 # Installs the Debian 12 packages that building, testing or demonstrating
 # cdstart needs. Quiet and quick when everything is there already.
-# Usage: tools/install_deps.sh [build|test|bench|win32|demo|medium]
-#   build: the program and, as the default build compiles them, its tests.
+# Usage: tools/install_deps.sh [build|test|asan|bench|win32|demo|medium]
+#   build: the program and, as the default build compiles them, its tests:
+#          clang and debootstrap, which build it against a Debian 11 root
+#          (tools/portable_root.sh), dpkg-dev, which unpacks the source
+#          packages of FLTK, Xft and libjpeg-turbo, and GoogleTest's sources.
+#   asan:  the sanitizer build, against the host's own libraries.
 #   demo:  what tools/demo.sh needs without a display: a private X server,
 #          a window manager and the means to save a screenshot.
 #   win32: the MinGW-w64 cross compilers (32- and 64-bit), GoogleTest's
-#          sources, the means to fetch libjpeg-turbo's Debian source package,
+#          sources, dpkg-dev for libjpeg-turbo's Debian source package,
 #          and Wine to run the results: 64-bit Wine (wine64) for the 64-bit
 #          build, 32-bit Wine (wine32:i386) for the 32-bit one. "test"
 #          includes it, as make test runs the Windows tests too.
@@ -16,13 +20,14 @@
 # (a kernel without 32-bit support cannot run 32-bit Wine either way).
 set -euo pipefail
 
-build=(cmake make g++ pkg-config libfltk1.3-dev libjpeg62-turbo-dev libx11-dev libxcursor-dev
-       libxft-dev fonts-liberation googletest libgtest-dev libgmock-dev libxfixes-dev)
+build=(cmake make clang debootstrap dpkg-dev googletest fonts-liberation)
+host_libraries=(g++ pkg-config libfltk1.3-dev libjpeg62-turbo-dev libx11-dev libxcursor-dev
+                libxft-dev zlib1g-dev libgtest-dev libgmock-dev libxfixes-dev)
 test=(xvfb xdotool x11-utils xdg-utils shared-mime-info desktop-file-utils file util-linux
       clang-tidy openbox xorriso fuseiso python3 x11-apps netpbm)
 demo=(xvfb x11-utils x11-apps netpbm openbox)
 medium=(xorriso)
-bench=(hyperfine time libxtst-dev python3 valgrind e2fsprogs tk yad)
+bench=(hyperfine time g++ pkg-config libx11-dev libxft-dev libxtst-dev python3 valgrind e2fsprogs tk yad)
 win32=(g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
        googletest dpkg-dev wine wine64)
 wine=(wine32:i386)
@@ -32,11 +37,12 @@ with_win32=false
 case "${1:-build}" in
   build) ;;
   test) wanted+=("${test[@]}" "${win32[@]}"); with_win32=true ;;
+  asan) wanted+=("${test[@]}" "${host_libraries[@]}") ;;
   bench) wanted+=("${test[@]}" "${bench[@]}") ;;
   win32) wanted+=("${win32[@]}"); with_win32=true ;;
   demo) wanted+=("${demo[@]}") ;;
   medium) wanted+=("${medium[@]}") ;;
-  *) echo "usage: $0 [build|test|bench|win32|demo|medium]" >&2; exit 2 ;;
+  *) echo "usage: $0 [build|test|asan|bench|win32|demo|medium]" >&2; exit 2 ;;
 esac
 
 installed() {
@@ -48,13 +54,9 @@ for package in "${wanted[@]}"; do
   installed "$package" || missing+=("$package")
 done
 
-# libjpeg-turbo for Windows is built from Debian's source package, which
-# apt-get source fetches only with a deb-src entry.
-need_sources=false
 missing_wine=()
 need_i386=false
 if $with_win32; then
-  apt-cache showsrc libjpeg-turbo 2>/dev/null | grep -q '^Package:' || need_sources=true
   for package in "${wine[@]}"; do
     installed "$package" || missing_wine+=("$package")
   done
@@ -64,23 +66,12 @@ if $with_win32; then
   fi
 fi
 
-[ ${#missing[@]} -eq 0 ] && ! $need_sources && [ ${#missing_wine[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_wine[@]} -eq 0 ] && exit 0
 
 sudo=
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 export DEBIAN_FRONTEND=noninteractive
 
-if $need_sources; then
-  echo "adding deb-src entries for the apt sources"
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    # The same URIs, suites and components, for source packages.
-    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
-  else
-    grep -s '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-      $sudo tee /etc/apt/sources.list.d/debian-src.list >/dev/null
-  fi
-fi
 if $need_i386; then
   echo "adding the i386 architecture (for wine32)"
   $sudo dpkg --add-architecture i386 || echo "warning: could not add the i386 architecture" >&2

@@ -14,6 +14,18 @@
 
 #define CDSTART_MAX_REFUSED 8
 
+/* One instruction of the filter, written as a plain initializer, which C
+   and C++ read alike (a compound literal is C only). */
+static inline struct sock_filter filter_statement(unsigned short code, unsigned k) {
+  struct sock_filter statement = BPF_STMT(code, k);
+  return statement;
+}
+static inline struct sock_filter filter_jump(unsigned short code, unsigned k, unsigned char if_true,
+                                             unsigned char if_false) {
+  struct sock_filter jump = BPF_JUMP(code, k, if_true, if_false);
+  return jump;
+}
+
 /* Makes each of the `count` system calls in `numbers` fail with `error` in
    this process and every process it starts. 0 on success, else -1 and errno. */
 static inline int refuse_system_calls(const int* numbers, int count, int error) {
@@ -24,19 +36,16 @@ static inline int refuse_system_calls(const int* numbers, int count, int error) 
     errno = EINVAL;
     return -1;
   }
-  program[n++] =
-      (struct sock_filter)BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch));
-  program[n++] = (struct sock_filter)BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0);
-  program[n++] = (struct sock_filter)BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-  program[n++] =
-      (struct sock_filter)BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr));
+  program[n++] = filter_statement(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch));
+  program[n++] = filter_jump(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0);
+  program[n++] = filter_statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+  program[n++] = filter_statement(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr));
   for (i = 0; i < count; ++i) {
-    program[n++] =
-        (struct sock_filter)BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, (unsigned)numbers[i], 0, 1);
-    program[n++] = (struct sock_filter)BPF_STMT(
-        BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ((unsigned)error & SECCOMP_RET_DATA));
+    program[n++] = filter_jump(BPF_JMP | BPF_JEQ | BPF_K, (unsigned)numbers[i], 0, 1);
+    program[n++] = filter_statement(BPF_RET | BPF_K,
+                                    SECCOMP_RET_ERRNO | ((unsigned)error & SECCOMP_RET_DATA));
   }
-  program[n++] = (struct sock_filter)BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+  program[n++] = filter_statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
   {
     struct sock_fprog filter = {(unsigned short)n, program};
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;

@@ -97,7 +97,8 @@ std::string refuse_close_range() {
   if (refuse_system_calls(numbers, 1, ENOSYS) != 0) {
     return std::string("skip: cannot install a seccomp filter: ") + std::strerror(errno);
   }
-  if (::close_range(3, 3, CLOSE_RANGE_CLOEXEC) == 0 || errno != ENOSYS) {
+  constexpr unsigned kCloseRangeCloexec = 1U << 2;
+  if (::syscall(__NR_close_range, 3, 3, kCloseRangeCloexec) == 0 || errno != ENOSYS) {
     return "close_range still works";
   }
   return {};

@@ -107,8 +107,21 @@ void give_standard_descriptors() {
   }
 }
 
+// close_range straight from the kernel (Linux 5.11 for this flag): the C
+// library's wrapper is newer (glibc 2.34) than the oldest system the program
+// runs on. Where either is older, the call fails and the others below serve.
+bool mark_range_close_on_exec(unsigned first) {
+#ifdef SYS_close_range
+  constexpr unsigned kCloseRangeCloexec = 1U << 2;  // CLOSE_RANGE_CLOEXEC
+  return ::syscall(SYS_close_range, first, ~0U, kCloseRangeCloexec) == 0;
+#else
+  (void)first;
+  return false;
+#endif
+}
+
 void mark_inherited_descriptors_close_on_exec() {
-  if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+  if (mark_range_close_on_exec(3)) return;
   if (mark_listed_descriptors()) return;
   mark_scanned_descriptors();
 }

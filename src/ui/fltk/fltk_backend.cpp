@@ -3,7 +3,6 @@
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
 #include <FL/x.H>
-#include <X11/Xcursor/Xcursor.h>
 #include <X11/Xlib.h>
 #include <X11/cursorfont.h>
 
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "ui/fltk/cursor_theme.h"
 #include "ui/fltk/fltk_module.h"
 #include "ui/fltk/form_window.h"
 #include "ui/fltk/toolkit_setup.h"
@@ -76,7 +76,9 @@ void FltkBackend::load_when_idle(void* self) {
 
 void FltkBackend::load_app_starting_cursor() {
   if (app_starting_ != None) return;
-  app_starting_ = XcursorLibraryLoadCursor(fl_display, "left_ptr_watch");
+  // The theme's animated cursor where the system can load it; X's own
+  // watch where it cannot.
+  app_starting_ = load_theme_cursor(fl_display, "left_ptr_watch");
   if (app_starting_ == None) app_starting_ = XCreateFontCursor(fl_display, XC_watch);
 }
 

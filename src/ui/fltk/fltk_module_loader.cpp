@@ -3,8 +3,8 @@
 // title and cursor it is given; a direct start of the installer ends before
 // any of FLTK, X11 or fontconfig is loaded.
 //
-// The module's bytes go into a file of their own, never onto the disk, and
-// are loaded from there: a sealed memory file, or where the system refuses
+// The module's bytes, inflated (the program carries them compressed), go
+// into a file of their own, never onto the disk, and are loaded from there: a sealed memory file, or where the system refuses
 // one, an unnamed private file (ui/fltk/module_file.h says why nobody else
 // can change either). The program exports its window model (the ui
 // namespace) for the module; everything else in it stays private, including
@@ -19,6 +19,7 @@
 #include "ui/backend.h"
 #include "ui/fltk/fltk_module.h"
 #include "ui/fltk/module_file.h"
+#include "ui/fltk/module_inflate.h"
 
 namespace ui::fltk {
 namespace {
@@ -35,7 +36,9 @@ Backend& load_module() {
     // another process.
     const HiddenFromOtherProcesses hidden;
     std::string error;
-    const int fd = make_module_file(embedded::kFltkModule, error);
+    const std::vector<std::uint8_t> bytes = inflate_gzip(embedded::kFltkModuleGzip, error);
+    if (bytes.empty()) throw DisplayUnavailable("cannot load the window system: " + error);
+    const int fd = make_module_file(bytes, error);
     if (fd < 0) throw DisplayUnavailable("cannot load the window system: " + error);
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
     // The module itself is linked to bind every symbol as it loads, so a

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,12 @@
 
 namespace ui::fltk {
 namespace {
+
+// memfd_create straight from the kernel: the C library's wrapper is newer
+// (glibc 2.27) than the oldest system the program runs on.
+int memfd_create(const char* name, unsigned flags) {
+  return static_cast<int>(::syscall(SYS_memfd_create, name, flags));
+}
 
 // Newer kernels want to be told that code will run from a memory file;
 // older ones refuse the flag (EINVAL) and need not be told.
@@ -70,8 +77,8 @@ std::string reason(const char* what) { return std::string(what) + ": " + std::st
 // kernel, a seccomp filter, a policy against executable ones).
 int sealed_memory_file(std::span<const std::uint8_t> bytes, std::string& error, bool& refused) {
   const unsigned flags = MFD_CLOEXEC | MFD_ALLOW_SEALING;
-  int fd = ::memfd_create("cdstart-fltk", flags | kMemoryFileExec);
-  if (fd < 0 && errno == EINVAL) fd = ::memfd_create("cdstart-fltk", flags);
+  int fd = memfd_create("cdstart-fltk", flags | kMemoryFileExec);
+  if (fd < 0 && errno == EINVAL) fd = memfd_create("cdstart-fltk", flags);
   refused = fd < 0;
   if (fd < 0) {
     error = reason("no memory file");

@@ -19,16 +19,20 @@
 #include <FL/Fl_Tooltip.H>
 #include <FL/x.H>
 #include <X11/Xresource.h>
-#include <dlfcn.h>
 
 #include <iterator>
 
-// The module defines XOpenIM, and since it comes first in the lookup scope
-// that dlopen gives the libraries under it, FLTK's call lands here.
+// The module defines XOpenIM, and FLTK's call lands here: linked into the
+// module, FLTK binds to this definition; as a system library under it, it
+// finds this one first in the lookup scope that dlopen gives it.
 extern "C" __attribute__((visibility("default"))) XIM XOpenIM(Display*, XrmDatabase, char*,
                                                                  char*) {
   return nullptr;
 }
+
+// Whether FLTK has read its preference files: a static member that its
+// headers make private, named here by the name it is linked under.
+extern unsigned char fltk_options_read asm("_ZN2Fl13options_read_E");
 
 namespace ui::fltk {
 namespace {
@@ -54,14 +58,8 @@ void prefetch_atoms(Display* display) {
                atoms);
 }
 
-// FLTK keeps whether it has read its preference files in a static member
-// that its headers make private; the library exports it all the same. Where
-// it cannot be found FLTK reads its files as it always has.
-void skip_preference_files() {
-  void* read = ::dlsym(RTLD_DEFAULT, "_ZN2Fl13options_read_E");
-  if (!read) return;
-  *static_cast<unsigned char*>(read) = 1;  // every option now starts off
-}
+// Every option now starts off, and FLTK takes its files for read.
+void skip_preference_files() { fltk_options_read = 1; }
 
 void ignore_warning(const char*, ...) {}
 
