@@ -3,6 +3,8 @@
 # tools, no TurboJPEG, no arithmetic coding). Set before including:
 #   jpeg_c_flags   the C flags to build it with
 #   jpeg_options   further options for its CMake (may be empty)
+#   jpeg_without   features of the decoder's jmorecfg.h to leave out (may be
+#                  empty), e.g. IDCT_SCALING_SUPPORTED
 # It lands in the build tree under _deps/; nothing is fetched twice and
 # nothing is rebuilt unless its sources or settings change.
 include(ExternalProject)
@@ -16,6 +18,18 @@ get_filename_component(jpeg_toolchain "${CMAKE_TOOLCHAIN_FILE}" ABSOLUTE BASE_DI
 set(jpeg_library ${jpeg_install_dir}/lib/libjpeg.a)
 set(jpeg_headers jpeglib.h jmorecfg.h jerror.h)
 list(TRANSFORM jpeg_headers PREPEND ${jpeg_source_dir}/)
+# A feature left out is #undef'd where jmorecfg.h #defines it, in the
+# build's own copy of the source; the decoder then neither has nor links it.
+set(jpeg_patch "")
+foreach(feature ${jpeg_without})
+  list(APPEND jpeg_patch COMMAND sed -i "s/^#define ${feature}\\b/#undef ${feature}/"
+       <SOURCE_DIR>/jmorecfg.h)
+endforeach()
+if(jpeg_patch)
+  list(REMOVE_AT jpeg_patch 0)  # the first COMMAND is PATCH_COMMAND's own
+else()
+  set(jpeg_patch "")
+endif()
 ExternalProject_Add(libjpeg_turbo
   PREFIX ${jpeg_dir}
   SOURCE_DIR ${jpeg_source_dir}
@@ -23,6 +37,7 @@ ExternalProject_Add(libjpeg_turbo
   INSTALL_DIR ${jpeg_install_dir}
   DOWNLOAD_COMMAND ""
   UPDATE_COMMAND ""
+  PATCH_COMMAND ${jpeg_patch}
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${jpeg_toolchain}
     -DCDSTART_SYSROOT=${CDSTART_SYSROOT}

@@ -23,6 +23,11 @@ set(portable_plain_c_flags "${portable_c_flags} -fno-asynchronous-unwind-tables"
 # spares the scanf machinery).
 set(jpeg_c_flags "${portable_plain_c_flags} -DNO_GETENV -DNO_PUTENV")
 set(jpeg_options -DCMAKE_POSITION_INDEPENDENT_CODE=ON)
+# The menu decodes its own 128-pixel baseline picture at full size, with the
+# default DCT and fancy upsampling, into RGB: it needs no scaled output, no
+# colour quantizing, no merged upsampling and no other DCT.
+set(jpeg_without IDCT_SCALING_SUPPORTED UPSAMPLE_MERGING_SUPPORTED QUANT_1PASS_SUPPORTED
+    QUANT_2PASS_SUPPORTED DCT_IFAST_SUPPORTED DCT_FLOAT_SUPPORTED)
 include(${CMAKE_CURRENT_LIST_DIR}/jpeg_turbo.cmake)
 
 # ---- FLTK ----------------------------------------------------------------

@@ -23,6 +23,7 @@ if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
   string(APPEND jpeg_c_flags " -fno-asynchronous-unwind-tables")
 endif()
 set(jpeg_options "")
+set(jpeg_without "")
 include(${CMAKE_CURRENT_LIST_DIR}/jpeg_turbo.cmake)
 
 # ---- GoogleTest ----------------------------------------------------------

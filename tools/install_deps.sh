@@ -5,7 +5,8 @@
 #   build: the program and, as the default build compiles them, its tests:
 #          clang and debootstrap, which build it against a Debian 11 root
 #          (tools/portable_root.sh), dpkg-dev, which unpacks the source
-#          packages of FLTK, Xft and libjpeg-turbo, and GoogleTest's sources.
+#          packages of FLTK, Xft and libjpeg-turbo, zopfli, which compresses
+#          the window module the program carries, and GoogleTest's sources.
 #   asan:  the sanitizer build, against the host's own libraries.
 #   demo:  what tools/demo.sh needs without a display: a private X server,
 #          a window manager and the means to save a screenshot.
@@ -20,7 +21,7 @@
 # (a kernel without 32-bit support cannot run 32-bit Wine either way).
 set -euo pipefail
 
-build=(cmake make clang debootstrap dpkg-dev googletest fonts-liberation)
+build=(cmake make clang debootstrap dpkg-dev zopfli googletest fonts-liberation)
 host_libraries=(g++ pkg-config libfltk1.3-dev libjpeg62-turbo-dev libx11-dev libxcursor-dev
                 libxft-dev zlib1g-dev libgtest-dev libgmock-dev libxfixes-dev)
 test=(xvfb xdotool x11-utils xdg-utils shared-mime-info desktop-file-utils file util-linux
