@@ -5,8 +5,8 @@
 #                    library, with only what the menu uses (Xft and Xrender)
 #   X11::Xft         Xft, static, from Debian's source package (the root's own
 #                    libXft.a is not position-independent)
-#   ZLIB::ZLIB       zlib, the root's static library: the program inflates its
-#                    window module with it
+#   Deflate::Deflate libdeflate, the root's static library: the program inflates
+#                    its window module with it
 #   GTest::...       GoogleTest from /usr/src/googletest (tests only)
 # Everything that goes into the window module is position-independent, and
 # its symbols stay inside it (the module exports its entry only).
@@ -96,11 +96,11 @@ target_compile_definitions(xft_static PRIVATE HAVE_STRING_H=1 HAVE_STRINGS_H=1)
 target_compile_options(xft_static PRIVATE -w -fno-asynchronous-unwind-tables)
 add_library(X11::Xft ALIAS xft_static)
 
-# ---- From the root: zlib -------------------------------------------------
-find_library(ZLIB_STATIC_LIBRARY libz.a REQUIRED)
-find_path(ZLIB_INCLUDE_DIR zlib.h REQUIRED)
-add_library(ZLIB::ZLIB STATIC IMPORTED GLOBAL)
-set_target_properties(ZLIB::ZLIB PROPERTIES IMPORTED_LOCATION ${ZLIB_STATIC_LIBRARY}
-                      INTERFACE_INCLUDE_DIRECTORIES ${ZLIB_INCLUDE_DIR})
+# ---- From the root: libdeflate -------------------------------------------
+# Its header is in the root's /usr/include, where the compiler looks anyway
+# (named again, it would come before the C++ headers' own #include_next).
+find_library(DEFLATE_LIBRARY libdeflate.a REQUIRED)
+add_library(Deflate::Deflate STATIC IMPORTED GLOBAL)
+set_target_properties(Deflate::Deflate PROPERTIES IMPORTED_LOCATION ${DEFLATE_LIBRARY})
 
 include(${CMAKE_CURRENT_LIST_DIR}/googletest.cmake)

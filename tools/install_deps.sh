@@ -23,7 +23,7 @@ set -euo pipefail
 
 build=(cmake make clang debootstrap dpkg-dev zopfli googletest fonts-liberation)
 host_libraries=(g++ pkg-config libfltk1.3-dev libjpeg62-turbo-dev libx11-dev libxcursor-dev
-                libxft-dev zlib1g-dev libgtest-dev libgmock-dev libxfixes-dev)
+                libxft-dev libdeflate-dev libgtest-dev libgmock-dev libxfixes-dev)
 test=(xvfb xdotool x11-utils xdg-utils shared-mime-info desktop-file-utils file util-linux
       clang-tidy openbox xorriso fuseiso python3 x11-apps netpbm)
 demo=(xvfb x11-utils x11-apps netpbm openbox)
