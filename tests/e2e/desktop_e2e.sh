@@ -35,19 +35,18 @@ open_about() {  # right click on the picture, then "Info"; sets ABOUT
 moved_from() { frame_geometry "$1"; [ "$FX,$FY" != "$2" ]; }
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; }
 
-# The tool-window decoration, read from the actions the window manager
-# allows (openbox draws a title bar button only for an allowed action) and
-# from the type it took the window for: a utility window, with a close box
-# and no full-screen mode, resizable only where the form is. Openbox itself
-# offers minimise on every window, and maximise on every resizable one,
-# whatever a program asks for.
-tool_window() {  # tool_window WINDOW resizable|fixed
+# The role the window manager took the window for (the main window a normal
+# one, the About box a dialog) and its decoration, read from the actions it
+# allows (openbox draws a title bar button only for an allowed action): a
+# close box, resizable only where the form is. Openbox itself offers
+# minimise and full screen on every normal window and dialog, and maximise
+# on every resizable one, whatever a program asks for.
+framed_as() {  # framed_as WINDOW normal|dialog resizable|fixed
   local actions
   actions=$(allowed_actions "$1")
-  xprop -id "$1" _OB_APP_TYPE | grep -q '= "utility"' || return 1
+  xprop -id "$1" _OB_APP_TYPE | grep -q "= \"$2\"" || return 1
   grep -qx _NET_WM_ACTION_CLOSE <<<"$actions" || return 1
-  grep -qx _NET_WM_ACTION_FULLSCREEN <<<"$actions" && return 1
-  if [ "$2" = resizable ]; then
+  if [ "$3" = resizable ]; then
     grep -qx _NET_WM_ACTION_RESIZE <<<"$actions"
   else
     ! grep -qxE '_NET_WM_ACTION_(RESIZE|MAXIMIZE_HORZ|MAXIMIZE_VERT)' <<<"$actions"
@@ -76,12 +75,14 @@ touch "$medium/Handbuch.pdf"
 record_target "$medium/INST.EXE" "$E2E_WORK/rec-inst"
 if start_menu "$medium" && wait_until framed "$WIN"; then
   check "the main window is centred on the screen, frame and all" centred "$WIN"
-  check "the main window gets the tool-window decoration" tool_window "$WIN" resizable
+  check "the main window is a normal, resizable window with a close box" \
+    framed_as "$WIN" normal resizable
 
   if open_about; then
     pass "Info shows the About box"
     check "the About box is centred on the screen" centred "$ABOUT"
-    check "the About box gets the fixed tool-window decoration" tool_window "$ABOUT" fixed
+    check "the About box is a dialog of fixed size with a close box" \
+      framed_as "$ABOUT" dialog fixed
     check "the About box has the keyboard" wait_until about_active
 
     click_title_bar "$WIN"

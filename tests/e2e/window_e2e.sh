@@ -51,7 +51,8 @@ if start_menu "$medium"; then
   check "the window is 385 x 218 inside" test "${WIDTH}x$HEIGHT" = 385x218
   check "the window is centred on the screen" test "$X,$Y" = "$(((1024 - 385) / 2)),$(((768 - 218) / 2))"
   props=$(xprop -id "$WIN" _NET_WM_WINDOW_TYPE WM_CLASS WM_NAME 2>/dev/null)
-  check "it is a utility (tool) window" grep -q '_NET_WM_WINDOW_TYPE_UTILITY' <<<"$props"
+  check "it is the application's main window, a normal one" \
+    grep -q '_NET_WM_WINDOW_TYPE_NORMAL' <<<"$props"
   check "its caption is CD-ROM Tarvolin" grep -q 'WM_NAME.*"CD-ROM Tarvolin"' <<<"$props"
   check "it carries the application title" grep -q 'WM_CLASS.*"QUENDAL"' <<<"$props"
   icons=$(xprop -id "$WIN" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/cursorfont.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "ui/fltk/fltk_module.h"
 #include "ui/fltk/form_window.h"
 #include "ui/fltk/toolkit_setup.h"
+#include "ui/fltk/x11_window_manager.h"
 
 namespace ui::fltk {
 
@@ -30,8 +32,49 @@ bool FltkBackend::open_display(std::string& error) {
     return false;
   }
   open_toolkit_display(display);
+  Fl::add_system_handler(on_x_event, this);
   display_open_ = true;
   return true;
+}
+
+// A modal window's owner takes no input; where the window manager still
+// hands it the focus, or raises it above the modal window, when it is
+// clicked (sway does both), the focus goes straight back to the modal
+// window, which is raised, as Windows does for the owner of a modal window.
+int FltkBackend::on_x_event(void* event, void* self) {
+  const auto& x_event = *static_cast<const XEvent*>(event);
+  if (x_event.type == FocusIn && x_event.xfocus.mode == NotifyNormal &&
+      x_event.xfocus.detail != NotifyInferior && x_event.xfocus.detail != NotifyPointer) {
+    static_cast<FltkBackend*>(self)->keep_modal_on_top(x_event.xfocus.window);
+  }
+  return 0;  // FLTK handles every event as it would anyway
+}
+
+void FltkBackend::keep_modal_on_top(Window focused) {
+  const auto owner = std::find_if(windows_.begin(), windows_.end(), [&](FormWindow* window) {
+    return window->shown() && fl_xid(window) == focused && !window->enabled();
+  });
+  const auto modal = std::find_if(windows_.begin(), windows_.end(),
+                                  [](FormWindow* window) { return window->is_modal(); });
+  if (owner == windows_.end() || modal == windows_.end()) return;
+  activate(fl_xid(*modal), CurrentTime);
+  // A window manager that neither raises a window nor lets it take the
+  // focus on request (sway) is left to it for a moment; if the owner still
+  // covers the modal window then, or the modal window still lacks the
+  // focus, the modal window appears anew, which puts it on top, focused.
+  modal_owner_ = focused;
+  Fl::remove_timeout(check_modal_on_top, this);
+  Fl::add_timeout(0.15, check_modal_on_top, this);
+}
+
+void FltkBackend::check_modal_on_top(void* self) {
+  auto& backend = *static_cast<FltkBackend*>(self);
+  const auto modal = std::find_if(backend.windows_.begin(), backend.windows_.end(),
+                                  [](FormWindow* window) { return window->is_modal(); });
+  if (modal == backend.windows_.end() || backend.modal_owner_ == None) return;
+  const Window xid = fl_xid(*modal);
+  if (is_below(xid, backend.modal_owner_) || !has_focus(xid)) map_again(xid);
+  backend.modal_owner_ = None;
 }
 
 std::unique_ptr<FormPeer> FltkBackend::realise(Form& form) {

@@ -33,8 +33,13 @@ class FltkBackend final : public Backend {
   void first_paint_done();
 
  private:
+  static int on_x_event(void* event, void* self);
+  void keep_modal_on_top(Window clicked);
+  static void check_modal_on_top(void* self);
+
   std::string title_;
   std::vector<FormWindow*> windows_;
+  Window modal_owner_ = None;  // an owner that took the focus from its modal window
   Cursor cursor_ = Cursor::Default;
   void load_app_starting_cursor();
   static void load_when_idle(void* self);

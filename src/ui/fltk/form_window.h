@@ -31,6 +31,11 @@ class FormWindow final : public Fl_Double_Window, public FormPeer {
   void control_changed(const Control& control) override;
   core::WindowHandle handle() const override;
 
+  // Whether the window takes input: not while a modal form is up.
+  bool enabled() const { return enabled_; }
+  // Whether this is the modal form's window, up.
+  bool is_modal() { return shown() && form_.is_modal(); }
+
   // Fl_Window
   void draw() override;
   int handle(int event) override;

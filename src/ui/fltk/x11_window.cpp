@@ -9,18 +9,18 @@
 #define FL_INTERNALS  // Fl_X, the X window behind an Fl_Window
 #include "ui/fltk/x11_window.h"
 
+#include "ui/fltk/x11_window_manager.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,9 +82,9 @@ void set_toolkit_properties(Fl_Window& window, Fl_X& x) {
 }
 
 // The Motif window manager hints: which functions and decorations a window
-// wants. Window managers older than EWMH know a tool window only by these,
-// and many newer ones take the title bar's buttons from them too (openbox
-// keeps minimise and maximise whatever they say).
+// wants. GNOME and openbox take the title bar's buttons from them (openbox
+// keeps minimise and maximise whatever they say, and KWin takes maximising
+// for resizing and offers it on every resizable window).
 enum : long {
   kMwmHasFunctions = 1 << 0,
   kMwmHasDecorations = 1 << 1,
@@ -97,8 +97,7 @@ enum : long {
   kMwmDecorMenu = 1 << 4,
 };
 
-void set_tool_window_hints(Window xid, bool resizable) {
-  set_atoms(xid, "_NET_WM_WINDOW_TYPE", {atom("_NET_WM_WINDOW_TYPE_UTILITY")});
+void set_close_box_only(Window xid, bool resizable) {
   long motif[5] = {kMwmHasFunctions | kMwmHasDecorations, kMwmFunctionMove | kMwmFunctionClose,
                    kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu, 0, 0};
   if (resizable) {
@@ -110,82 +109,23 @@ void set_tool_window_hints(Window xid, bool resizable) {
                   reinterpret_cast<const unsigned char*>(motif), 5);
 }
 
-struct FrameExtents {
-  long left = 0, right = 0, top = 0, bottom = 0;
-};
-
-// A property made of 32-bit items (atoms, windows, numbers), which Xlib
-// hands out as longs; empty when the window has no such property.
-std::vector<long> read_items(Window window, Atom property, Atom type, long most) {
-  Atom actual_type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::vector<long> items;
-  if (XGetWindowProperty(fl_display, window, property, 0, most, False, type, &actual_type, &format,
-                         &count, &after, &data) == Success &&
-      data && format == 32) {
-    const auto* first = reinterpret_cast<const long*>(data);
-    items.assign(first, first + count);
+// The window's role in the terms every EWMH window manager acts on. A
+// normal window is activated when it appears and listed in the task bar
+// (weston never activates a utility window, and most task bars leave one
+// out); a dialog with an owner and the modal state is what GNOME, KDE and
+// openbox keep above its owner and hand the focus to when the owner is
+// clicked. The main window names the utility type after the normal one:
+// window managers take the first type they know, but sway floats a window
+// that names any of the dialog-like types anywhere in its list, and would
+// otherwise tile the menu over the whole screen.
+void set_role(Window xid, const WindowManagerHints& hints) {
+  if (hints.owner != None) {
+    set_atoms(xid, "_NET_WM_WINDOW_TYPE", {atom("_NET_WM_WINDOW_TYPE_DIALOG")});
+  } else {
+    set_atoms(xid, "_NET_WM_WINDOW_TYPE",
+              {atom("_NET_WM_WINDOW_TYPE_NORMAL"), atom("_NET_WM_WINDOW_TYPE_UTILITY")});
   }
-  if (data) XFree(data);
-  return items;
-}
-
-bool window_manager_offers(Atom feature) {
-  if (!Fl_X::ewmh_supported()) return false;
-  const std::vector<long> supported =
-      read_items(RootWindow(fl_display, fl_screen), atom("_NET_SUPPORTED"), XA_ATOM, 4096);
-  return std::find(supported.begin(), supported.end(), static_cast<long>(feature)) !=
-         supported.end();
-}
-
-std::optional<FrameExtents> read_frame_extents(Window xid) {
-  const std::vector<long> sides = read_items(xid, atom("_NET_FRAME_EXTENTS"), XA_CARDINAL, 4);
-  if (sides.size() != 4) return std::nullopt;
-  return FrameExtents{sides[0], sides[1], sides[2], sides[3]};
-}
-
-struct PropertyChange {
-  Window window;
-  Atom property;
-};
-
-Bool is_property_change(Display*, XEvent* event, XPointer wanted) {
-  const auto* change = reinterpret_cast<const PropertyChange*>(wanted);
-  return event->type == PropertyNotify && event->xproperty.window == change->window &&
-         event->xproperty.atom == change->property;
-}
-
-// The frame the window manager is going to put around a window that is not
-// mapped yet (EWMH _NET_REQUEST_FRAME_EXTENTS): the window manager answers
-// by setting _NET_FRAME_EXTENTS. Nothing without a window manager, or when
-// it has not answered within a second.
-std::optional<FrameExtents> request_frame_extents(Window xid) {
-  const Atom request = atom("_NET_REQUEST_FRAME_EXTENTS");
-  if (!window_manager_offers(request)) return std::nullopt;
-  XEvent message{};
-  message.xclient.type = ClientMessage;
-  message.xclient.window = xid;
-  message.xclient.message_type = request;
-  message.xclient.format = 32;
-  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &message);
-  XFlush(fl_display);
-
-  PropertyChange answer{xid, atom("_NET_FRAME_EXTENTS")};
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  XEvent event;
-  // Only the answer is taken from the queue; other events stay for FLTK.
-  while (
-      !XCheckIfEvent(fl_display, &event, is_property_change, reinterpret_cast<XPointer>(&answer))) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return std::nullopt;
-    pollfd connection{ConnectionNumber(fl_display), POLLIN, 0};
-    ::poll(&connection, 1, static_cast<int>(left.count()) + 1);
-  }
-  return read_frame_extents(xid);
+  if (hints.tool_window) set_close_box_only(xid, hints.resizable);
 }
 
 void send_state_change(Window xid, long action, Atom state) {
@@ -223,20 +163,28 @@ void map_new_window(Fl_Window& window, const WindowManagerHints& hints, bool cen
   Fl_X* x = Fl_X::set_xid(&window, xid);
   set_toolkit_properties(window, *x);
 
-  if (hints.tool_window) set_tool_window_hints(xid, hints.resizable);
+  set_role(xid, hints);
   const std::vector<Atom> state = state_atoms(hints);
   if (!state.empty()) set_atoms(xid, "_NET_WM_STATE", state);
   if (hints.owner != None) XSetTransientForHint(fl_display, xid, hints.owner);
   // Asked once everything else is set, as the window manager's estimate
-  // depends on it.
+  // depends on it. A window manager that cannot tell the frame beforehand
+  // (KWin) tells it once it has framed the window, and it is moved then.
+  bool frame_told_later = false;
   if (centred) {
     if (const std::optional<FrameExtents> frame = request_frame_extents(xid)) {
-      window.position(window.x() + static_cast<int>(frame->left - frame->right) / 2,
-                      window.y() + static_cast<int>(frame->top - frame->bottom) / 2);
+      centre_frame(window, *frame);
+    } else {
+      frame_told_later = window_manager_tells_frame_extents();
     }
   }
 
   XMapWindow(fl_display, xid);
+  if (frame_told_later) {
+    if (const std::optional<FrameExtents> framed = wait_for_frame_extents(xid)) {
+      centre_frame(window, *framed);
+    }
+  }
   // What FLTK does once the window is mapped.
   window.set_visible();
   const int event = Fl::e_number;

@@ -9,9 +9,12 @@ class Fl_Window;
 
 namespace ui::fltk {
 
-// What the window manager is told about a top-level window.
+// What the window manager is told about a top-level window. Its role
+// follows from its owner: a window of its own is the application's main
+// window (focused at start, in the task bar), an owned one is a dialog of
+// its owner.
 struct WindowManagerHints {
-  bool tool_window = false;  // a narrow title bar with a close box only
+  bool tool_window = false;  // a title bar with a close box only
   bool resizable = true;
   bool stays_on_top = false;  // above every window that is not itself on top
   bool modal = false;         // its owner takes no input meanwhile

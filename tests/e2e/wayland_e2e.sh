@@ -1,0 +1,331 @@
+#!/bin/bash
+# The menu on a Wayland desktop, where it runs through Xwayland: GNOME's
+# mutter, KDE's KWin or wlroots' sway, headless at 1024x768. Every click
+# and key goes through the compositor's own input (the drivers in
+# desktops/), so that its focus and stacking rules meet the program as they
+# meet a person; XTEST input would reach Xwayland directly and hide them.
+# Usage: wayland_e2e.sh mutter|kwin|sway CDSTART TOOL-FOLDER (xpixel, xstack)
+# It runs as root in a mount and network namespace of its own with a
+# private /tmp, so that no display number or socket meets another's.
+DESKTOP=$1
+CDSTART=$(realpath -m "$2")
+TOOLS=$(realpath -m "$3")
+HERE=$(cd "$(dirname "$0")" && pwd)
+case $DESKTOP in
+  mutter | kwin | sway) ;;
+  *) echo "usage: $0 mutter|kwin|sway CDSTART TOOL-FOLDER" >&2; exit 2 ;;
+esac
+
+cannot=
+if [ -z "${WAYLAND_E2E_PRIVATE:-}" ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    cannot="needs root (a private mount and network namespace)"
+  elif ! unshare --mount --net --propagation private true 2>/dev/null; then
+    cannot="cannot make a private mount and network namespace here"
+  else
+    # File descriptor 9 keeps the machine's own /tmp at hand under the
+    # private one.
+    exec env WAYLAND_E2E_PRIVATE=1 unshare --mount --net --propagation private -- /bin/bash -c \
+      'exec 9</tmp && mount -t tmpfs -o mode=1777 wayland-e2e /tmp && exec /bin/bash "$0" "$@"' \
+      "$0" "$@"
+  fi
+else
+  HOST_TMP=/proc/$$/fd/9  # where failures' screenshots go, for a person to see
+  case $CDSTART in /tmp/*) CDSTART=$HOST_TMP/${CDSTART#/tmp/} ;; esac
+  case $TOOLS in /tmp/*) TOOLS=$HOST_TMP/${TOOLS#/tmp/} ;; esac
+fi
+. "$HERE/lib.sh"
+# shellcheck source=desktops/mutter.sh
+. "$HERE/desktops/$DESKTOP.sh"
+
+FACE=D4D0C8  # the button face
+# A right click here opens the context menu: the picture shows where the
+# network driver's button would be (none on this medium), 93 px inside.
+MENU_SPOT="200 93"
+# The picture beside the buttons, left and right, which the About box,
+# centred, leaves visible.
+FREE_SPOTS=("375 100" "8 100" "375 150" "8 150" "375 40" "8 40")
+
+N_CENTRED="the menu is centred on the screen, frame and all"
+N_FRAME="its frame offers a close box and no maximize or minimize"
+N_ENTER="Enter right after the window appears ends the program with 0"
+N_ENTER_NOTHING="... and starts nothing"
+N_MENU="a right click on the picture opens the context menu at the pointer"
+N_ABOUT="Info shows the About box"
+N_ABOUT_FOCUS="the About box has the input focus"
+N_ABOUT_TOP="the About box lies above the main window"
+N_ABOUT_SEEN="the screen shows the About box over the main window"
+N_CLICK_TOP="after a click on the main window the About box stays above it"
+N_CLICK_FOCUS="... and keeps the input focus"
+N_CLOSE="Enter then closes the About box, the program runs on"
+N_UNTOUCHED="the main window took no input: Beenden not pressed, nothing started"
+N_END="a second Enter, on Beenden again, ends the program with 0"
+CASES=("$N_CENTRED" "$N_FRAME" "$N_ENTER" "$N_ENTER_NOTHING" "$N_MENU" "$N_ABOUT" "$N_ABOUT_FOCUS"
+       "$N_ABOUT_TOP" "$N_ABOUT_SEEN" "$N_CLICK_TOP" "$N_CLICK_FOCUS" "$N_CLOSE" "$N_UNTOUCHED" "$N_END")
+
+declare -A JUDGED=()
+skip() { JUDGED[$1]=1; echo "SKIPPED: $DESK_NAME: $1: $2"; }
+skip_all() { local name; for name in "${CASES[@]}"; do skip "$name" "$1"; done; finish; exit; }
+# judge SLUG NAME COMMAND...: the command says in WHY what it found wrong.
+# A failure keeps the last screenshot as /tmp/wayland-DESKTOP-SLUG.png.
+WHY='' SHOT=''
+judge() {
+  local slug=$1 name=$2; shift 2
+  JUDGED[$name]=1 WHY=''
+  if "$@"; then pass "$DESK_NAME: $name"; return 0; fi
+  fail "$DESK_NAME: $name" "$WHY"
+  [ -n "$SHOT" ] && cp "$SHOT" "$HOST_TMP/wayland-$DESKTOP-$slug.png" &&
+    echo "     screenshot: /tmp/wayland-$DESKTOP-$slug.png"
+  return 1
+}
+# Fails the checks that a run did not get to, and ends.
+give_up() {
+  local name
+  for name in "${CASES[@]}"; do [ -n "${JUDGED[$name]:-}" ] || fail "$DESK_NAME: $name" "not reached: $1"; done
+  finish
+  exit
+}
+shot() {  # shot NAME: the compositor's picture of the screen, in the work folder
+  SHOT="$E2E_WORK/$1.png"
+  if ! desk_screenshot "$SHOT" 2>/dev/null || [ ! -s "$SHOT" ]; then SHOT=''; return 1; fi
+}
+
+[ -z "$cannot" ] || skip_all "$cannot"
+reason=$(desk_available) || skip_all "$reason"
+
+# await SECONDS COMMAND...: polls until the command succeeds. Generous, as
+# a compositor on a busy machine takes its time.
+await() {
+  local tries=$(($1 * 10)); shift
+  until "$@"; do tries=$((tries - 1)); [ "$tries" -gt 0 ] || return 1; sleep 0.1; done
+}
+PID=''
+running() { [ -n "$PID" ] && kill -0 "$PID" 2>/dev/null; }
+ended() { ! running; }
+# Sets EXIT_CODE once the program has ended by itself (30 s), or ends it.
+collect() {
+  if await 30 ended; then wait "$PID"; EXIT_CODE=$?; else stop_menu; EXIT_CODE=running; fi
+  PID=''
+}
+E2E_CLEANUP+=(stop_menu desk_stop)
+
+# launch MEDIUM: starts the menu; sets PID, and WIN once its window is
+# painted (the install button's face shows at its place).
+launch() { "$1/cdstart" & PID=$! WIN=''; await 60 painted; }
+painted() {
+  WIN=$(xdotool search --all --pid "$PID" --onlyvisible --name '^CD-ROM Tarvolin$' 2>/dev/null | head -1)
+  [ -n "$WIN" ] && [ "$(pixel "$WIN" 26 16)" = "$FACE" ]
+}
+records() { find "$1" -type f 2>/dev/null | wc -l; }
+started_nothing() {  # started_nothing RECORDS: INST.EXE has not run (a second's grace)
+  sleep 1
+  WHY="INST.EXE started $(records "$1") times"
+  [ "$(records "$1")" -eq 0 ]
+}
+exit_zero() { collect; WHY="exit code $EXIT_CODE"; [ "$EXIT_CODE" = 0 ]; }
+no_window() { WHY="no menu window painted within 60 s"; return 1; }
+no_menu() { WHY="no context menu after a right click at $1,$2"; return 1; }
+ended_already() { WHY="the program had ended already (exit code $EXIT_CODE)"; return 1; }
+
+# client WINDOW: sets CX CY CW CH, its client area in root coordinates.
+client() {
+  read -r CX CY CW CH < <(xwininfo -id "$1" 2>/dev/null | awk -F: '/Absolute upper-left X/ {x = $2}
+    /Absolute upper-left Y/ {y = $2} /^ *Width/ {w = $2} /^ *Height/ {h = $2} END {print x + 0, y + 0, w + 0, h + 0}')
+}
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; }
+place() { frame_geometry "$1"; echo "$FX $FY $FW $FH"; }
+settled() {  # the window has kept its place and size for a second (30 s at most)
+  local before i
+  for i in $(seq 30); do before=$(place "$1"); sleep 1; [ "$(place "$1")" = "$before" ] && return 0; done
+  return 1
+}
+centred() {
+  local sx sy sw sh dx dy extents
+  # The first desktop's work area; the screen where there is none (KWin).
+  read -r sx sy sw sh < <(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= //p' | tr -d , | cut -d' ' -f1-4)
+  [ -n "$sh" ] || read -r sx sy sw sh <<<"0 0 1024 768"
+  frame_geometry "$WIN"
+  dx=$((FX - sx - (sw - FW) / 2)) dy=$((FY - sy - (sh - FH) / 2))
+  extents=$(xprop -id "$WIN" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p')
+  WHY="frame ${FW}x$FH at $FX,$FY (extents: ${extents:-none}) lies $dx,$dy px off the centre of ${sw}x$sh at $sx,$sy"
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
+}
+has_actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q =; }
+close_only() {
+  local actions
+  actions=$(allowed_actions "$WIN")
+  WHY="allowed: $(paste -sd' ' <<<"$actions")"
+  grep -qx _NET_WM_ACTION_CLOSE <<<"$actions" || return 1
+  # KWin takes neither minimising nor maximising from a program's Motif
+  # hints: it offers both on every normal, resizable window. There only the
+  # close box is the program's to ask for; what else it offers is shown.
+  if [ "${DESK_OWN_BUTTONS:-no}" = yes ]; then
+    echo "     $DESK_NAME offers beside the close box: $(grep -vx _NET_WM_ACTION_CLOSE <<<"$actions" |
+      sed 's/_NET_WM_ACTION_//' | paste -sd' ')"
+    return 0
+  fi
+  ! grep -qxE '_NET_WM_ACTION_(MINIMIZE|MAXIMIZE_HORZ|MAXIMIZE_VERT)' <<<"$actions"
+}
+
+# --- The context menu and the About box.
+menu_shows() { MENU=$(xdotool search --all --pid "$PID" --onlyvisible 2>/dev/null | grep -vx "$WIN" | head -1); [ -n "$MENU" ]; }
+menu_at() {  # menu_at: the pointer well inside the main window, the menu's corner on it
+  local X=0 Y=0
+  eval "$(xdotool getmouselocation --shell 2>/dev/null | grep -E '^[XY]=')"
+  client "$WIN"
+  WHY="the pointer at $X,$Y is not 30 px inside the window ${CW}x$CH at $CX,$CY"
+  ((X - CX >= 30 && CX + CW - X >= 30 && Y - CY >= 30 && CY + CH - Y >= 30)) || return 1
+  client "$MENU"
+  WHY="menu at $CX,$CY, the pointer at $X,$Y"
+  ((CX - X <= 3 && X - CX <= 3 && CY - Y <= 3 && Y - CY <= 3))
+}
+about_shows() { ABOUT=$(xdotool search --all --pid "$PID" --onlyvisible --name '^About$' 2>/dev/null | head -1); [ -n "$ABOUT" ]; }
+about_gone() { ! about_shows; }
+name_of() {
+  if same_window "$1" "$WIN"; then echo "the main window"
+  elif same_window "$1" "$ABOUT"; then echo "the About box"
+  elif [ -n "$1" ]; then echo "window $1"
+  else echo "no window (PointerRoot or None)"; fi
+}
+about_focused() {  # the X input focus lies on the About box or a window inside it
+  local focus window i
+  focus=$(xdotool getwindowfocus 2>/dev/null) window=$focus
+  WHY="the focus is on $(name_of "$focus")"
+  for i in 1 2 3 4 5 6; do
+    [ -n "$window" ] && [ $((window)) -ne 0 ] || return 1
+    same_window "$window" "$ABOUT" && return 0
+    window=$(xwininfo -id "$window" -tree 2>/dev/null | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+  done
+  return 1
+}
+about_on_top() {
+  local top
+  top=$(stacking "$ABOUT" "$WIN" | head -1)
+  WHY="on top: $(name_of "$top")"
+  [ "$top" = "$ABOUT" ]
+}
+# The compositor's picture shows the About box's own pixels wherever they
+# differ from the main window's below them: most of them (a pointer may
+# hide some). Read through pngtopnm (netpbm).
+about_seen() {
+  local ppm="$E2E_WORK/screen.ppm" header width offset x y bx by i n=0 hits=0 spots=() below=() own under
+  shot about && pngtopnm "$SHOT" >"$ppm" 2>/dev/null || { WHY="no screenshot to read"; return 1; }
+  header=$(head -n 3 "$ppm")  # P6, width height, 255
+  width=$(sed -n 2p <<<"$header" | cut -d' ' -f1)
+  client "$WIN"; local mx=$CX my=$CY mw=$CW mh=$CH
+  client "$ABOUT"
+  for ((y = 12; y < CH - 8; y += 25)); do
+    for ((x = 12; x < CW - 8; x += 40)); do
+      bx=$((CX + x - mx)) by=$((CY + y - my))  # the same place in the main window
+      ((bx >= 0 && by >= 0 && bx < mw && by < mh)) && spots+=("$x" "$y") below+=("$bx" "$by")
+    done
+  done
+  mapfile -t own < <(pixel "$ABOUT" "${spots[@]}")
+  mapfile -t under < <(pixel "$WIN" "${below[@]}")
+  for ((i = 0; i < ${#own[@]}; i++)); do
+    [ "${own[i]}" != "${under[i]:-${own[i]}}" ] || continue
+    n=$((n + 1))
+    offset=$((${#header} + 1 + ((CY + spots[2 * i + 1]) * width + CX + spots[2 * i]) * 3))
+    [ "$(od -An -tx1 -j "$offset" -N3 "$ppm" | tr -d ' \n' | tr a-f A-F)" = "${own[i]}" ] && hits=$((hits + 1))
+  done
+  WHY="$hits of the $n points where the two windows differ show the About box"
+  [ "$n" -ge 3 ] && [ $((hits * 10)) -ge $((n * 8)) ]
+}
+# A spot on the main window's picture clear of the About box, in root
+# coordinates; the margin also clears frames that X knows nothing of (sway's).
+free_spot() {
+  local spot x y
+  frame_geometry "$ABOUT"
+  client "$WIN"
+  for spot in "${FREE_SPOTS[@]}"; do
+    read -r x y <<<"$spot"
+    x=$((CX + x)) y=$((CY + y))
+    ((x < FX - 32 || x >= FX + FW + 32 || y < FY - 32 || y >= FY + FH + 32)) && echo "$x $y" && return 0
+  done
+  return 1
+}
+calm() {  # waits until stacking and focus have kept still for 2 s (40 s at most)
+  local last='' now same=0 i
+  for i in $(seq 200); do
+    now="$(stacking "$ABOUT" "$WIN" | head -1) $(xdotool getwindowfocus 2>/dev/null)"
+    if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0 last=$now; fi
+    [ "$same" -ge 10 ] && return 0
+    sleep 0.2
+  done
+}
+closed_running() { WHY="the About box is still shown"; running || WHY="the program ended"; running && about_gone; }
+untouched() { WHY="the program ended: Beenden was pressed"; running && started_nothing "$1"; }
+
+# --- The desktop, then the program: once for Enter at once, once for the rest.
+desk_start || give_up "$DESK_NAME did not start"
+medium=$(new_medium)
+touch "$medium/Handbuch.pdf"
+record_target "$medium/INST.EXE" "$E2E_WORK/started-1"
+if launch "$medium"; then
+  desk_key Return
+  judge enter "$N_ENTER" exit_zero
+  judge enter "$N_ENTER_NOTHING" started_nothing "$E2E_WORK/started-1"
+else
+  stop_menu
+  judge enter "$N_ENTER" no_window
+fi
+
+record_target "$medium/INST.EXE" "$E2E_WORK/started-2"
+launch "$medium" || give_up "no menu window painted within 60 s"
+[ "$DESK_FRAMES" = yes ] && await 20 framed "$WIN"
+settled "$WIN"
+shot menu
+judge centred "$N_CENTRED" centred
+if [ "$DESK_FRAMES" != yes ]; then
+  skip "$N_FRAME" "the compositor draws no frame that X knows of"
+elif ! await 10 has_actions "$WIN"; then
+  skip "$N_FRAME" "the compositor publishes no _NET_WM_ALLOWED_ACTIONS"
+else
+  # (The compositor may weigh the program's size hints a moment later.)
+  [ "${DESK_OWN_BUTTONS:-no}" = yes ] &&
+    N_FRAME="its frame offers a close box ($DESK_NAME chooses the other buttons itself)"
+  judge frame "$N_FRAME" await 10 close_only
+fi
+
+read -r x y <<<"$MENU_SPOT"
+client "$WIN"
+x=$((CX + x)) y=$((CY + y))
+if desk_move "$x" "$y" && desk_click 3 && await 20 menu_shows; then
+  shot context-menu
+  judge context-menu "$N_MENU" menu_at
+  desk_key Down
+  desk_key Return
+else
+  judge context-menu "$N_MENU" no_menu "$x" "$y"
+fi
+judge about "$N_ABOUT" await 20 about_shows || give_up "no About box"
+[ "$DESK_FRAMES" = yes ] && await 20 framed "$ABOUT"
+judge about-focus "$N_ABOUT_FOCUS" await 20 about_focused
+judge about-top "$N_ABOUT_TOP" await 20 about_on_top
+if command -v pngtopnm >/dev/null; then
+  judge about-seen "$N_ABOUT_SEEN" await 10 about_seen
+else
+  skip "$N_ABOUT_SEEN" "pngtopnm (netpbm) is not installed"
+fi
+
+# A click on the main window while the modal About box is up, then keys.
+spot=$(free_spot) || give_up "no spot of the main window clear of the About box"
+# shellcheck disable=SC2086  # X and Y
+desk_move $spot && desk_click 1 || give_up "the click on the main window at $spot did not go through"
+sleep 1
+calm
+shot after-click
+judge click-top "$N_CLICK_TOP" about_on_top
+judge click-focus "$N_CLICK_FOCUS" about_focused
+desk_key Return
+await 20 about_gone
+judge close "$N_CLOSE" closed_running
+judge close "$N_UNTOUCHED" untouched "$E2E_WORK/started-2"
+if running; then
+  desk_key Return
+  judge end "$N_END" exit_zero
+else
+  collect
+  judge end "$N_END" ended_already
+fi
+finish
