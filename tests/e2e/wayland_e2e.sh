@@ -24,9 +24,11 @@ if [ -z "${WAYLAND_E2E_PRIVATE:-}" ]; then
     cannot="cannot make a private mount and network namespace here"
   else
     # File descriptor 9 keeps the machine's own /tmp at hand under the
-    # private one.
+    # private one: for this script too, where the checkout lies in /tmp.
     exec env WAYLAND_E2E_PRIVATE=1 unshare --mount --net --propagation private -- /bin/bash -c \
-      'exec 9</tmp && mount -t tmpfs -o mode=1777 wayland-e2e /tmp && exec /bin/bash "$0" "$@"' \
+      'exec 9</tmp && mount -t tmpfs -o mode=1777 wayland-e2e /tmp &&
+       case $0 in /tmp/*) set -- "/proc/$$/fd/9/${0#/tmp/}" "$@" ;; *) set -- "$0" "$@" ;; esac &&
+       exec /bin/bash "$@"' \
       "$0" "$@"
   fi
 else
