@@ -46,11 +46,19 @@ win64:
 FROM ?= sample_product
 LABEL ?= TARVOLIN
 shell_quote = '$(subst ','\'',$(1))'
+# Signed where a key is given: SIGN_KEY=vendor.p12, or SIGN_KEY=key.pem
+# SIGN_CERT=chain.pem; the password from the file SIGN_PASS_FILE names or
+# from CDSTART_SIGN_PASSWORD in the environment (never on a command line);
+# TIMESTAMP=URL names an RFC 3161 time-stamp server.
+sign_option = $(if $(2),$(1) $(call shell_quote,$(2)))
+SIGN_OPTIONS = $(call sign_option,--sign-key,$(SIGN_KEY)) $(call sign_option,--sign-cert,$(SIGN_CERT)) \
+               $(call sign_option,--sign-pass-file,$(SIGN_PASS_FILE)) \
+               $(call sign_option,--timestamp,$(TIMESTAMP))
 medium: build win32
 	@tools/install_deps.sh medium
 	@tools/make_medium.sh --windows $(WIN32_BUILD)/cdstart.exe --linux $(BUILD)/cdstart \
 	  --label $(call shell_quote,$(LABEL)) --tree $(BUILD)/medium --image $(BUILD)/medium.iso \
-	  -- $(call shell_quote,$(FROM))
+	  $(SIGN_OPTIONS) -- $(call shell_quote,$(FROM))
 
 # Linux tests, then the Windows ones under Wine; every build comes first, so
 # that the output ends with each suite's summary. The Windows tests run on

@@ -15,7 +15,8 @@
 #          and Wine to run the results: 64-bit Wine (wine64) for the 64-bit
 #          build, 32-bit Wine (wine32:i386) for the 32-bit one. "test"
 #          includes it, as make test runs the Windows tests too.
-#   medium: what tools/make_medium.sh needs beyond the two builds: xorriso.
+#   medium: what tools/make_medium.sh needs beyond the two builds: xorriso,
+#          and osslsigncode and openssl to sign a medium.
 # 32-bit Wine needs the i386 architecture; when it cannot be installed the
 # script says so and carries on, and make test tests the 64-bit build only
 # (a kernel without 32-bit support cannot run 32-bit Wine either way).
@@ -25,13 +26,13 @@ build=(cmake make clang debootstrap dpkg-dev zopfli googletest fonts-liberation)
 host_libraries=(g++ pkg-config libfltk1.3-dev libjpeg62-turbo-dev libx11-dev libxcursor-dev
                 libxft-dev libdeflate-dev libgtest-dev libgmock-dev libxfixes-dev)
 test=(xvfb xdotool x11-utils xdg-utils shared-mime-info desktop-file-utils file util-linux
-      clang-tidy openbox xorriso fuseiso python3 x11-apps netpbm
+      clang-tidy openbox xorriso osslsigncode openssl fuseiso python3 x11-apps netpbm
       # the Wayland desktops (tests/e2e/desktops/): GNOME's, KDE's and wlroots' compositors
       mutter kwin-wayland kwin-style-breeze sway xwayland dbus python3-gi python3-dbus
       plasma-wayland-protocols libwayland-dev gcc libc6-dev grim wtype xinput x11-xserver-utils
       imagemagick procps)
 demo=(xvfb x11-utils x11-apps netpbm openbox)
-medium=(xorriso)
+medium=(xorriso osslsigncode openssl)
 bench=(hyperfine time g++ pkg-config libx11-dev libxft-dev libxtst-dev python3 valgrind e2fsprogs tk yad)
 win32=(g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
        googletest dpkg-dev wine wine64)

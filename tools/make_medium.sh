@@ -5,7 +5,9 @@
 # for Windows).
 #
 # Usage: tools/make_medium.sh --windows CDSTART.EXE --linux CDSTART --label LABEL
-#                             --image IMAGE.iso [--tree FOLDER] PRODUCT-FOLDER
+#                             --image IMAGE.iso [--tree FOLDER] [SIGNING] PRODUCT-FOLDER
+# SIGNING: --sign-key KEY [--sign-cert CERT] [--sign-pass-file FILE]
+#          [--timestamp URL] (tools/medium_signing.sh says what each takes)
 #
 # The medium holds the product folder's files as they are, sub-folders too,
 # and beside them:
@@ -18,31 +20,39 @@
 #                      mounted, in the medium's root; it starts cdstart
 #   .xdg-volume-info   Linux desktops: the medium's name and icon
 #   cdstart.png        the icon .xdg-volume-info names
+#   SHA256SUMS         the checksum of every other file (sha256sum -c)
+#   SHA256SUMS.p7s     with a key: its signature (tools/medium_signing.sh)
 #
 # LABEL is the volume label: 1 to 32 characters of A-Z, 0-9 and _ (ISO 9660).
 # Everything is built in temporary folders beside the outputs and moved into
 # place at the end, so a failed run leaves the outputs as they were; an
 # output that exists already is replaced as a whole. Whatever cannot work is
 # refused with one line on standard error and exit code 1 (2 for a wrong
-# command line).
+# command line). The medium's dates come from the sources' (see
+# tools/medium_contents.sh), so the same inputs give the same bytes.
 set -uo pipefail
 # Names are UTF-8; xorriso turns them into Joliet's UTF-16 only in a UTF-8
 # locale (in others it makes every non-ASCII character a "_").
 export LC_ALL=C.UTF-8
 me=make_medium
 # The program's icons, from the repository this script lies in.
-icons=$(dirname "$(readlink -f "$0")")/../resources/rendered
+here=$(dirname "$(readlink -f "$0")")
+icons=$here/../resources/rendered
+. "$here/medium_contents.sh"
+. "$here/medium_signing.sh"
 # AutoPlay's entry for cdstart.exe. ASCII, as the file is read in the
 # system's code page (and by Linux desktops, for the icon, as UTF-8).
 action="Installation starten"
 # The medium's own files, and the names that Linux desktops would run in
 # place of its autorun; none may come from the product folder.
-own_names=(cdstart.exe cdstart autorun.inf cdstart.ico autorun .xdg-volume-info cdstart.png)
+own_names=(cdstart.exe cdstart autorun.inf cdstart.ico autorun .xdg-volume-info cdstart.png
+           SHA256SUMS SHA256SUMS.p7s)
 rival_autoruns=(.autorun autorun.sh)
 
 usage() {
   echo "usage: $0 --windows CDSTART.EXE --linux CDSTART --label LABEL --image IMAGE.iso" \
-       "[--tree FOLDER] PRODUCT-FOLDER" >&2
+       "[--tree FOLDER] [--sign-key KEY [--sign-cert CERT] [--sign-pass-file FILE]" \
+       "[--timestamp URL]] PRODUCT-FOLDER" >&2
   exit 2
 }
 fail() { printf '%s: %s\n' "$me" "$*" >&2; exit 1; }
@@ -52,11 +62,13 @@ quote() {
 }
 
 windows= linux= label= image= tree= product= label_given=false
+sign_key= sign_cert= sign_pass_file= timestamp=
 while [ $# -gt 0 ]; do
   case $1 in
-    --windows|--linux|--image|--tree)
+    --windows|--linux|--image|--tree|--sign-key|--sign-cert|--sign-pass-file|--timestamp)
       [ $# -ge 2 ] || usage
-      printf -v "${1#--}" '%s' "$2"
+      name=${1#--}
+      printf -v "${name//-/_}" '%s' "$2"
       shift 2 ;;
     --label) [ $# -ge 2 ] || usage; label=$2; label_given=true; shift 2 ;;
     --) [ $# -eq 2 ] || usage; product=$2; shift 2 ;;
@@ -66,9 +78,11 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$windows" ] && [ -n "$linux" ] && $label_given && [ -n "$image" ] && [ -n "$product" ] ||
   usage
+[ -n "$sign_key" ] || [ -z "$sign_cert$sign_pass_file$timestamp" ] || usage  # they need a key
 command -v xorriso >/dev/null || fail "xorriso is not installed (Debian: apt-get install xorriso)"
 [ -f "$icons/icon.ico" ] && [ -f "$icons/icon.png" ] ||
   fail "the program's icons are missing from $(quote "$icons")"
+medium_epoch "$here/.."
 
 # --- the label --------------------------------------------------------------
 if [ -z "$label" ]; then
@@ -140,7 +154,7 @@ while IFS= read -r -d '' path; do
   seen[$key]=$path
   [ "$path" = "$name" ] || continue
   for own in "${own_names[@]}"; do
-    [ "$key" = "$own" ] && fail "the product folder holds $(quote "$path"); the medium makes" \
+    [ "$key" = "${own,,}" ] && fail "the product folder holds $(quote "$path"); the medium makes" \
                                 "its own $own (remove it from the product folder)"
   done
   for rival in "${rival_autoruns[@]}"; do
@@ -154,6 +168,8 @@ if [ -s "$errors" ]; then
 fi
 $installer || fail "the product folder $(quote "$product") holds no installer INST.EXE" \
                    "(in any letter case)"
+
+[ -z "$sign_key" ] || signing_prepare "$sign_key" "$sign_cert" "$sign_pass_file" "$timestamp" "$epoch"
 
 # --- the outputs --------------------------------------------------------------
 image=$(realpath -m -- "$image")
@@ -260,13 +276,18 @@ esac
 SCRIPT
 chmod 0644 "$medium"/{cdstart.exe,cdstart.ico,cdstart.png,autorun.inf,.xdg-volume-info}
 chmod 0755 "$medium"/{cdstart,autorun}
+# The program signed, the checksum list, its signature, the dates.
+seal_medium "$medium" "$tree_stage" "$sign_key"
 
 # The image, owned by root as on any disc. ISO level 3: a file over 4 GiB is
 # stored in several extents (read by Linux, and by Windows from XP on).
-# "stdio:" takes the path as a file wherever it lies (/dev/shm too).
+# "stdio:" takes the path as a file wherever it lies (/dev/shm too). The
+# dates are the medium's own, and the order of files and their numbers
+# follow the names, so two runs write the same bytes.
+mapfile -t dates < <(iso_dates)
 if ! xorriso -report_about SORRY -abort_on FAILURE -return_with SORRY 32 \
        -outdev "stdio:$image_stage/medium.iso" -volid "$label" -rockridge on -joliet on \
-       -compliance iso_9660_level=3 -map "$medium" / -chown_r 0 / -- -chgrp_r 0 / -- \
+       -compliance iso_9660_level=3 "${dates[@]}" -map "$medium" / -chown_r 0 / -- -chgrp_r 0 / -- \
        -commit >"$errors" 2>&1; then
   fail "xorriso could not write the image: $(grep -m 1 -E 'FAILURE|SORRY|FATAL' "$errors" ||
                                             tail -n 1 "$errors")"
@@ -296,4 +317,5 @@ fi
 mv -f -- "$image_stage/medium.iso" "$image" || fail "cannot move the image to $(quote "$image")"
 done_ok=true
 
+echo "$me: the medium's date: $(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S UTC') ($epoch_from)"
 echo "medium $label: $(du -sh --apparent-size "$image" | cut -f 1) image $image${tree:+, tree $tree/}"

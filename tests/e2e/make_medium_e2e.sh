@@ -25,7 +25,7 @@ image_paths() {
     sort
 }
 # The medium's own files beside the product's.
-OWN=(/.xdg-volume-info /autorun /autorun.inf /cdstart /cdstart.exe /cdstart.ico /cdstart.png)
+OWN=(/.xdg-volume-info /autorun /autorun.inf /cdstart /cdstart.exe /cdstart.ico /cdstart.png /SHA256SUMS)
 expected_paths() {  # expected_paths PRODUCT-FOLDER
   { echo /; (cd "$1" && find . -mindepth 1 | sed 's/^\.//'); printf '%s\n' "${OWN[@]}"; } | sort
 }
@@ -45,7 +45,7 @@ fi
 
 check "the tree holds the product and the medium's own files, nothing else" \
   test "$(cd "$tree" && find . | sed 's/^\.//; s/^$/\//' | sort)" = "$(expected_paths "$SAMPLE")"
-check "the product's files are carried as they are" diff -r -x cdstart* -x autorun* -x .xdg* \
+check "the product's files are carried as they are" diff -r -x cdstart* -x autorun* -x .xdg* -x SHA256SUMS \
   "$SAMPLE" "$tree"
 strip -o "$E2E_WORK/cdstart.stripped" "$CDSTART"
 check "cdstart is the Linux program, without its symbol tables" \
@@ -61,6 +61,17 @@ check ".xdg-volume-info gives the label as the name, and an icon file" \
 check "the icon file it names is the program's icon as a PNG" \
   eval 'cmp -s "$ROOT/resources/rendered/icon.png" "$tree/cdstart.png" &&
         file -b "$tree/cdstart.png" | grep -q "^PNG image data, 64 x 64"'
+# The checksum list: every file but itself, in the format sha256sum -c reads.
+check "SHA256SUMS lists every file of the tree but itself" \
+  test "$(sed 's/^[0-9a-f]\{64\}  //' "$tree/SHA256SUMS" | sort)" = \
+       "$(cd "$tree" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | sort)"
+check "sha256sum -c SHA256SUMS passes on the tree" eval '(cd "$tree" && sha256sum -c --quiet SHA256SUMS)'
+cp -R "$tree" "$E2E_WORK/copy"
+printf 'X' | dd of="$E2E_WORK/copy/Extras/Liesmich.txt" bs=1 seek=3 conv=notrunc 2>/dev/null
+(cd "$E2E_WORK/copy" && sha256sum -c --quiet SHA256SUMS) >"$E2E_WORK/sums.out" 2>&1
+check "with one byte of a copy changed, it fails" test $? -ne 0
+check "naming that file, and no other" \
+  test "$(grep FAILED "$E2E_WORK/sums.out")" = "Extras/Liesmich.txt: FAILED"
 check "no temporary folder is left beside the outputs" test "$(ls -A "$out")" = "$(printf 'medium\nmedium.iso')"
 
 # --- read back with xorriso ---------------------------------------------------
@@ -92,6 +103,8 @@ dir="$E2E_WORK/mnt"
 if iso_mount "$image" "$dir"; then
   echo "# mounted by $(iso_mount_method)"
   check "the mounted autorun may be run" test -x "$dir/autorun"
+  check "sha256sum -c SHA256SUMS passes on the mounted image" \
+    eval '(cd "$dir" && sha256sum -c --quiet SHA256SUMS)'
   # A desktop runs the medium's autorun by its path, in the medium's root.
   cd "$dir" || exit 1
   if start_menu "$dir" autorun >"$E2E_WORK/autorun.out" 2>&1; then
@@ -210,6 +223,7 @@ INST.EXE a folder|rm "$p/INST.EXE"; mkdir "$p/inst.exe"|holds no installer INST.
 two files whose names differ in case|cp "$p/Handbuch.pdf" "$p/HANDBUCH.PDF"|holds 'HANDBUCH.PDF' and 'Handbuch.pdf', names that differ only in letter case
 two folders whose names differ in case|mkdir "$p/EXTRAS"|names that differ only in letter case
 a name the medium makes itself|touch "$p/AutoRun.INF"|holds 'AutoRun.INF'; the medium makes its own autorun.inf
+a checksum list of the product's own|touch "$p/sha256sums"|holds 'sha256sums'; the medium makes its own SHA256SUMS
 an autorun of the product's own|touch "$p/autorun.sh"|which Linux desktops would run in place of the medium's autorun
 a name Windows cannot show|touch "$p/Extras/Frage?.txt"|'/Extras/Frage?.txt' cannot keep its name on Windows
 a name longer than Joliet holds|touch "$p/Extras/$(printf 'n%.0s' $(seq 65))"|cannot keep its name on Windows
@@ -252,6 +266,8 @@ if make_medium --label TARVOLIN2 "${outputs[@]}" "$product" >"$E2E_WORK/made" 2>
     test "$(image_paths "$image" norock)" = "$(expected_paths "$product")"
   check "under its new label" \
     eval 'xorriso -indev "$image" -pvd_info 2>&1 | grep -qx "Volume Id    : TARVOLIN2"'
+  check "its checksum list holds the name with spaces and umlauts, and passes" eval \
+    'grep -qF "  Übersicht für Ärzte.txt" "$tree/SHA256SUMS" && (cd "$tree" && sha256sum -c --quiet SHA256SUMS)'
   check "and nothing else is left beside them" test "$(ls -A "$out")" = "$(printf 'medium\nmedium.iso')"
 else
   fail "an installer named inst.exe is accepted" "$(cat "$E2E_WORK/made")"
