@@ -35,6 +35,8 @@ else
   HOST_TMP=/proc/$$/fd/9  # where failures' screenshots go, for a person to see
   case $CDSTART in /tmp/*) CDSTART=$HOST_TMP/${CDSTART#/tmp/} ;; esac
   case $TOOLS in /tmp/*) TOOLS=$HOST_TMP/${TOOLS#/tmp/} ;; esac
+  # A sanitizer build's suppressions, where they lie in the machine's /tmp.
+  [ -z "${LSAN_OPTIONS:-}" ] || export LSAN_OPTIONS=${LSAN_OPTIONS//=\/tmp\//=$HOST_TMP/}
 fi
 . "$HERE/lib.sh"
 # shellcheck source=desktops/mutter.sh
