@@ -34,7 +34,7 @@ class FltkBackend final : public Backend {
 
  private:
   static int on_x_event(void* event, void* self);
-  void keep_modal_on_top(Window clicked);
+  void keep_modal_on_top(Window focused);
   static void check_modal_on_top(void* self);
 
   std::string title_;

@@ -4,9 +4,9 @@
 // any of FLTK, X11 or fontconfig is loaded.
 //
 // The module's bytes, inflated (the program carries them compressed), go
-// into a file of their own, never onto the disk, and are loaded from there: a sealed memory file, or where the system refuses
-// one, an unnamed private file (ui/fltk/module_file.h says why nobody else
-// can change either). The program exports its window model (the ui
+// into a file of their own, never onto the disk, and are loaded from there:
+// a sealed memory file, or where the system refuses one, an unnamed private
+// file (ui/fltk/module_file.h says why nobody else can change either). The program exports its window model (the ui
 // namespace) for the module; everything else in it stays private, including
 // the C++ runtime it carries.
 #include <dlfcn.h>

@@ -15,9 +15,9 @@ struct FreeDecompressor {
 
 }  // namespace
 
-// libdeflate rather than zlib: it inflates the module in a third of zlib's
-// instructions (4 M against 11 M, a good millisecond before the first
-// paint), and checks the stream's CRC and length as zlib does.
+// libdeflate rather than zlib: it inflates the module in fewer instructions
+// (8 M against 11 M, on the way to the first paint), is smaller in the
+// program, and checks the stream's CRC and length as zlib does.
 std::vector<std::uint8_t> inflate_gzip(std::span<const std::uint8_t> gzip, std::string& error) {
   // gzip's last four bytes hold the length (modulo 2^32; the module is far
   // smaller), so the output is sized once and inflated in one call.

@@ -170,12 +170,12 @@ void map_new_window(Fl_Window& window, const WindowManagerHints& hints, bool cen
   // Asked once everything else is set, as the window manager's estimate
   // depends on it. A window manager that cannot tell the frame beforehand
   // (KWin) tells it once it has framed the window, and it is moved then.
-  bool frame_told_later = false;
-  if (centred) {
+  const FrameExtentsOffer offer = centred ? frame_extents_offer() : FrameExtentsOffer{};
+  bool frame_told_later = offer.told;
+  if (offer.on_request) {
     if (const std::optional<FrameExtents> frame = request_frame_extents(xid)) {
       centre_frame(window, *frame);
-    } else {
-      frame_told_later = window_manager_tells_frame_extents();
+      frame_told_later = false;
     }
   }
 

@@ -37,14 +37,6 @@ std::vector<long> read_items(Window window, Atom property, Atom type, long most)
   return items;
 }
 
-bool window_manager_offers(Atom feature) {
-  if (!Fl_X::ewmh_supported()) return false;
-  const std::vector<long> supported =
-      read_items(RootWindow(fl_display, fl_screen), atom("_NET_SUPPORTED"), XA_ATOM, 4096);
-  return std::find(supported.begin(), supported.end(), static_cast<long>(feature)) !=
-         supported.end();
-}
-
 std::optional<FrameExtents> read_frame_extents(Window xid) {
   const std::vector<long> sides = read_items(xid, atom("_NET_FRAME_EXTENTS"), XA_CARDINAL, 4);
   if (sides.size() != 4) return std::nullopt;
@@ -96,25 +88,29 @@ Window top_level_of(Window xid) {
 
 }  // namespace
 
+FrameExtentsOffer frame_extents_offer() {
+  if (!Fl_X::ewmh_supported()) return {};
+  const std::vector<long> supported = read_items(root(), atom("_NET_SUPPORTED"), XA_ATOM, 4096);
+  const auto offers = [&](const char* name) {
+    return std::find(supported.begin(), supported.end(), static_cast<long>(atom(name))) !=
+           supported.end();
+  };
+  return {.told = offers("_NET_FRAME_EXTENTS"), .on_request = offers("_NET_REQUEST_FRAME_EXTENTS")};
+}
+
 // The window manager answers the request by setting _NET_FRAME_EXTENTS.
 std::optional<FrameExtents> request_frame_extents(Window xid) {
-  const Atom request = atom("_NET_REQUEST_FRAME_EXTENTS");
-  if (!window_manager_offers(request)) return std::nullopt;
   XEvent message{};
   message.xclient.type = ClientMessage;
   message.xclient.window = xid;
-  message.xclient.message_type = request;
+  message.xclient.message_type = atom("_NET_REQUEST_FRAME_EXTENTS");
   message.xclient.format = 32;
-  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &message);
+  XSendEvent(fl_display, root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &message);
   XFlush(fl_display);
 
   if (!wait_for_property_change(xid, atom("_NET_FRAME_EXTENTS"))) return std::nullopt;
   return read_frame_extents(xid);
-}
-
-bool window_manager_tells_frame_extents() {
-  return window_manager_offers(atom("_NET_FRAME_EXTENTS"));
 }
 
 std::optional<FrameExtents> wait_for_frame_extents(Window xid) {

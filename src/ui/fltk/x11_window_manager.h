@@ -15,15 +15,20 @@ struct FrameExtents {
   long left = 0, right = 0, top = 0, bottom = 0;
 };
 
-// The frame the window manager is going to put around a window that is not
-// mapped yet (EWMH _NET_REQUEST_FRAME_EXTENTS). Nothing without a window
-// manager that offers the request, or when it has not answered within a
-// second.
-std::optional<FrameExtents> request_frame_extents(Window xid);
+// What the window manager says of the frames it puts around windows
+// (_NET_FRAME_EXTENTS), and whether it says it before it maps one, on
+// request (_NET_REQUEST_FRAME_EXTENTS), or only once it has framed it
+// (KWin). Read in one round trip.
+struct FrameExtentsOffer {
+  bool told = false;
+  bool on_request = false;
+};
+FrameExtentsOffer frame_extents_offer();
 
-// Whether the window manager says what frame it put around a window
-// (_NET_FRAME_EXTENTS), which it may do only once it has framed it.
-bool window_manager_tells_frame_extents();
+// The frame the window manager is going to put around a window that is not
+// mapped yet, where it offers the request; nothing when it has not answered
+// within a second.
+std::optional<FrameExtents> request_frame_extents(Window xid);
 
 // The frame around a window just mapped, once the window manager has said
 // it; nothing if it has not within a second.
