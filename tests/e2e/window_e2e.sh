@@ -101,8 +101,9 @@ check_buttons "all three" "NetClient.EXE Handbuch.pdf Prospekt.pdf" \
 check_buttons "only the brochure" "Prospekt.pdf" "BitBtn15 BB_PRG_INST BB_PROSPEKT"
 check_buttons "only the driver" "NETCLIENT.EXE" "BitBtn15 BB_PRG_INST BB_NET_INST"
 
-# Installers start from the medium folder, as often as they are clicked,
-# and the window stays. A click where a hidden button would be starts nothing.
+# Installers start from the medium folder, as often as they are clicked
+# (however quickly), and the window stays. A click where a hidden button
+# would be starts nothing.
 medium=$(new_medium "CD ROM \$(x) 'q'")
 record_target "$medium/INST.EXE" "$E2E_WORK/rec-inst"
 record_target "$medium/NetClient.EXE" "$E2E_WORK/rec-net"
@@ -111,6 +112,9 @@ if start_menu "$medium"; then
   check "installer starts on click" test "$(wait_records "$E2E_WORK/rec-inst" 1)" -eq 1
   click_button "$WIN" BB_PRG_INST
   check "installer starts again on a second click" test "$(wait_records "$E2E_WORK/rec-inst" 2)" -eq 2
+  # Two presses quicker than the double-click time are two clicks.
+  xdotool mousemove --window "$WIN" $(centre BB_PRG_INST) click --repeat 2 --delay 100 1
+  check "installer starts twice on a double click" test "$(wait_records "$E2E_WORK/rec-inst" 4)" -eq 4
   click_button "$WIN" BB_NET_INST
   check "driver installer starts on click" test "$(wait_records "$E2E_WORK/rec-net" 1)" -eq 1
   check "installer runs in the medium folder" \

@@ -45,7 +45,8 @@ for case in "NetClient.EXE|Netzwerkarbeitsplatztreiber installieren|" \
   stop_menu
 done
 
-# The install buttons start their programs from the medium folder, again and again.
+# The install buttons start their programs from the medium folder, again and
+# again, once for each click however quick.
 medium=$(new_medium "Medium mit Leerzeichen")
 cp "$TOOLS/win_recorder.exe" "$medium/INST.EXE"
 cp "$TOOLS/win_recorder.exe" "$medium/NetClient.EXE"
@@ -59,8 +60,12 @@ if start_menu "$medium"; then
     test "$(wait_started "$medium" 3)" -eq 3
   check "the driver installer runs in the medium folder" \
     grep -qF "NetClient.EXE" "$medium"/started-*.txt
+  # Two presses quicker than the double-click time are two clicks.
+  xdotool mousemove $(centre_of "CD-ROM Tarvolin" "Programm installieren") sleep 0.2 \
+    click --repeat 2 --delay 100 1
+  check "a double click starts it twice" test "$(wait_started "$medium" 5)" -eq 5
   check "every start ran in the medium folder" \
-    test "$(grep -lxF "cwd=$(windows_path "$medium")" "$medium"/started-*.txt | wc -l)" -eq 3
+    test "$(grep -lxF "cwd=$(windows_path "$medium")" "$medium"/started-*.txt | wc -l)" -eq 5
   check "the window stays open" wait_for "CD-ROM Tarvolin"
 else
   fail "the menu window appears"

@@ -14,6 +14,18 @@ constexpr int kGlyphGap = 4;
 // One line of text in a label's font, as a label measures and draws it.
 constexpr UINT kLabelFormat = DT_SINGLELINE | DT_LEFT | DT_TOP | DT_EXPANDTABS;
 
+// The system's own procedure of every button; all share the class's one.
+WNDPROC button_procedure = nullptr;
+
+// An owner-drawn button turns the second press of a double click into a
+// "double-clicked" notice instead of a click, so a quick second click would
+// be lost. Each press here is a press, as on a plain push button: it pushes
+// the button, and the release over it clicks it.
+LRESULT CALLBACK every_press_clicks(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
+  return CallWindowProcW(button_procedure, window, message, wparam, lparam);
+}
+
 }  // namespace
 
 HFONT FormWindow::make_font(const Font& font) {
@@ -52,6 +64,11 @@ void FormWindow::build_controls() {
           WS_CHILD | visible | BS_OWNERDRAW | (props.tab_order >= 0 ? WS_TABSTOP : 0), r.left,
           r.top, r.width, r.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(native.id)),
           instance, nullptr);
+      if (native.window) {
+        const auto previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            native.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(every_press_clicks)));
+        if (!button_procedure) button_procedure = previous;
+      }
     } else if (props.kind == ControlKind::Label) {
       native.font = props.font ? make_font(font) : window_font_;
       // Drawn by the form, with the same call that measured it, so that
