@@ -38,16 +38,12 @@ me=make_medium
 # The program's icons, from the repository this script lies in.
 here=$(dirname "$(readlink -f "$0")")
 icons=$here/../resources/rendered
+. "$here/medium_inputs.sh"
 . "$here/medium_contents.sh"
 . "$here/medium_signing.sh"
 # AutoPlay's entry for cdstart.exe. ASCII, as the file is read in the
 # system's code page (and by Linux desktops, for the icon, as UTF-8).
 action="Installation starten"
-# The medium's own files, and the names that Linux desktops would run in
-# place of its autorun; none may come from the product folder.
-own_names=(cdstart.exe cdstart autorun.inf cdstart.ico autorun .xdg-volume-info cdstart.png
-           SHA256SUMS SHA256SUMS.p7s)
-rival_autoruns=(.autorun autorun.sh)
 
 usage() {
   echo "usage: $0 --windows CDSTART.EXE --linux CDSTART --label LABEL --image IMAGE.iso" \
@@ -84,117 +80,14 @@ command -v xorriso >/dev/null || fail "xorriso is not installed (Debian: apt-get
   fail "the program's icons are missing from $(quote "$icons")"
 medium_epoch "$here/.."
 
-# --- the label --------------------------------------------------------------
-if [ -z "$label" ]; then
-  fail "the label is empty; ISO 9660 takes 1 to 32 characters of A-Z, 0-9 and _"
-elif [ ${#label} -gt 32 ]; then
-  fail "the label $(quote "$label") has ${#label} characters; ISO 9660 holds at most 32"
-elif [[ ! $label =~ ^[A-Z0-9_]+$ ]]; then
-  fail "the label $(quote "$label") may hold only A-Z, 0-9 and _ (ISO 9660), up to 32 characters"
-elif [ ${#label} -gt 16 ]; then
-  echo "$me: note: where Windows does not read autorun.inf it shows the label's first 16" \
-       "characters (Joliet's limit)" >&2
-fi
-
-# --- the programs -------------------------------------------------------------
-# The machine a Windows program is made for: the PE header's machine field
-# (0x14c i386, 0x8664 x86-64), behind the "PE\0\0" that offset 0x3c points to.
-pe_machine() {
-  local offset
-  [ "$(head -c 2 "$1" 2>/dev/null)" = MZ ] || return 0
-  offset=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
-  [ -n "$offset" ] || return 0
-  [ "$(od -An -tx1 -j"$offset" -N4 "$1" 2>/dev/null | tr -d ' ')" = 50450000 ] || return 0
-  case $(od -An -tx2 -j$((offset + 4)) -N2 "$1" 2>/dev/null | tr -d ' ') in
-    014c) echo i386 ;;
-    8664) echo x86-64 ;;
-  esac
-}
-[ -f "$windows" ] || fail "no Windows program at $(quote "$windows")"
-case $(pe_machine "$windows") in
-  i386) ;;
-  x86-64) echo "$me: note: $(quote "$windows") is a 64-bit program; this medium starts" \
-               "only on 64-bit Windows" >&2 ;;
-  *) fail "$(quote "$windows") is not a Windows program (--windows names cdstart.exe)" ;;
-esac
-[ -f "$linux" ] || fail "no Linux program at $(quote "$linux")"
-[ "$(od -An -tx1 -N4 "$linux" 2>/dev/null | tr -d ' ')" = 7f454c46 ] ||
-  fail "$(quote "$linux") is not a Linux program (--linux names cdstart)"
-
-# --- the product folder ---------------------------------------------------------
-[ -e "$product" ] || fail "there is no product folder $(quote "$product")"
-[ -d "$product" ] || fail "the product folder $(quote "$product") is not a folder"
-product=$(cd "$product" && pwd -P) || fail "cannot enter the product folder $(quote "$product")"
-
-# Every entry, in order, links followed as the copy follows them: only files
-# and folders, no two names in one folder that differ only in letter case
-# (Windows would show one of them), no control characters.
+# --- what it is given (tools/medium_inputs.sh) -------------------------------------
 errors=$(mktemp) || fail "cannot create a temporary file"
 trap 'rm -f "$errors"' EXIT
-declare -A seen=()
-installer=false
-while IFS= read -r -d '' path; do
-  name=${path##*/}
-  [[ $name == *[[:cntrl:]]* ]] &&
-    fail "the product folder holds $(quote "$path"), a name with a control character"
-  if [ -f "$product/$path" ]; then
-    kind=file
-  elif [ -d "$product/$path" ]; then
-    kind=folder
-  elif [ -L "$product/$path" ]; then
-    fail "the product folder holds $(quote "$path"), a link to nothing"
-  else
-    fail "the product folder holds $(quote "$path"), which is neither a file nor a folder"
-  fi
-  key=${path,,}
-  if [ -n "${seen[$key]+set}" ]; then
-    fail "the product folder holds $(quote "${seen[$key]}") and $(quote "$path"), names that" \
-         "differ only in letter case (Windows would show only one of them)"
-  fi
-  seen[$key]=$path
-  [ "$path" = "$name" ] || continue
-  for own in "${own_names[@]}"; do
-    [ "$key" = "${own,,}" ] && fail "the product folder holds $(quote "$path"); the medium makes" \
-                                "its own $own (remove it from the product folder)"
-  done
-  for rival in "${rival_autoruns[@]}"; do
-    [ "$key" = "$rival" ] && fail "the product folder holds $(quote "$path"), which Linux" \
-                                  "desktops would run in place of the medium's autorun"
-  done
-  [ "$key" = inst.exe ] && [ $kind = file ] && installer=true
-done < <(find -L "$product" -mindepth 1 -printf '%P\0' 2>"$errors" | sort -z)
-if [ -s "$errors" ]; then
-  fail "cannot read the product folder: $(head -n 1 "$errors" | sed 's/^find: //')"
-fi
-$installer || fail "the product folder $(quote "$product") holds no installer INST.EXE" \
-                   "(in any letter case)"
-
+check_label
+check_programs
+check_product
 [ -z "$sign_key" ] || signing_prepare "$sign_key" "$sign_cert" "$sign_pass_file" "$timestamp" "$epoch"
-
-# --- the outputs --------------------------------------------------------------
-image=$(realpath -m -- "$image")
-[ -z "$tree" ] || tree=$(realpath -m -- "$tree")
-inside() { case "$1/" in "$2"/*) return 0 ;; esac; return 1; }  # inside PATH FOLDER
-for output in "$image" ${tree:+"$tree"}; do
-  inside "$output" "$product" &&
-    fail "the output $(quote "$output") would lie inside the product folder and go onto the next medium"
-  inside "$product" "$output" &&
-    fail "the product folder lies inside the output $(quote "$output"), which is replaced as a whole"
-done
-[ -n "$tree" ] && inside "$image" "$tree" &&
-  fail "the image $(quote "$image") would lie inside the tree $(quote "$tree")"
-if [ -e "$image" ] || [ -L "$image" ]; then
-  [ -f "$image" ] && [ ! -L "$image" ] || fail "$(quote "$image") exists and is not a file"
-  # Replaced only when it is an image already (or empty): never someone's other file.
-  [ ! -s "$image" ] || [ "$(od -An -c -j32769 -N5 "$image" 2>/dev/null | tr -d ' ')" = CD001 ] ||
-    fail "$(quote "$image") exists and is not an ISO 9660 image; it is left as it is"
-fi
-if [ -n "$tree" ] && { [ -e "$tree" ] || [ -L "$tree" ]; }; then
-  [ -d "$tree" ] && [ ! -L "$tree" ] || fail "$(quote "$tree") exists and is not a folder"
-  # Replaced only when it is a medium already (or empty).
-  [ -z "$(ls -A "$tree")" ] || { [ -f "$tree/autorun.inf" ] && [ -f "$tree/cdstart.exe" ]; } ||
-    fail "$(quote "$tree") exists and holds no medium; it is left as it is"
-fi
+check_outputs
 
 # --- building, beside the outputs -------------------------------------------------
 made_folders=()  # the outermost folder made for each output, removed again on failure
