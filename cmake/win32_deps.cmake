@@ -3,6 +3,8 @@
 # installs what is needed):
 #   JPEG::JPEG                    libjpeg-turbo, static, from Debian's source package
 #                                 (cmake/jpeg_turbo.cmake)
+#   Deflate::Deflate              libdeflate's decompressor, from Debian's source package
+#                                 (cmake/deflate_decoder.cmake)
 #   GTest::gtest_main, GTest::gmock  GoogleTest from /usr/src/googletest (tests only)
 # Everything lands in the build tree under _deps/; nothing is fetched twice and
 # nothing is rebuilt unless its sources or settings change.
@@ -25,6 +27,10 @@ endif()
 set(jpeg_options "")
 set(jpeg_without "")
 include(${CMAKE_CURRENT_LIST_DIR}/jpeg_turbo.cmake)
+
+# ---- libdeflate's decompressor --------------------------------------------
+
+include(${CMAKE_CURRENT_LIST_DIR}/deflate_decoder.cmake)
 
 # ---- GoogleTest ----------------------------------------------------------
 

@@ -12,7 +12,11 @@
 #                    on white; the bottom-left pixel is white, which the
 #                    program treats as the transparent colour. The OK glyph
 #                    is 16 x 16, to sit inside the About box's 25-pixel button.
-#   icon.ico         32 x 32 and 16 x 16, 4 bpp with AND mask, BMP-coded
+#   glyph_*_P.bmp    the same drawn for a display at P percent (125, 150,
+#                    175, 200, 250, 300): 40 x 40 to 96 x 96 pixels
+#   icon.ico         16, 20, 24, 32, 40, 48 and 64 pixels square, the sizes
+#                    Windows asks for from 100 % to 200 %; 4 bpp with AND
+#                    mask, BMP-coded
 #   icon.png         64 x 64 RGBA, the volume icon of a medium for Linux
 #                    desktops (.xdg-volume-info names it)
 #
@@ -63,16 +67,27 @@ svg_to_png "$src/background.svg" 128 "$work/background.png"
     "JPEG:$out/background.jpg"
 
 # --- button glyphs --------------------------------------------------------
+# Drawn anew for each display scale the program picks a rendering for (it
+# reduces the next larger one for a scale in between): the common steps of
+# Windows' and the Linux desktops' settings.
 glyphs=(program network manual brochure abort ok)
+scales=(125 150 175 200 250 300)
 glyph_size() { [ "$1" = ok ] && echo 16 || echo 32; }
-for g in "${glyphs[@]}"; do
-    svg_to_png "$src/glyph_$g.svg" "$(glyph_size "$g")" "$work/glyph_$g.png"
-    "$IM_CONVERT" "$work/glyph_$g.png" \
+glyph_bmp() { # svg size bmp
+    svg_to_png "$1" "$2" "$work/glyph.png"
+    "$IM_CONVERT" "$work/glyph.png" \
         -background white -alpha remove -alpha off \
         -colorspace sRGB -type TrueColor \
         "${im_plain[@]}" \
         -units PixelsPerCentimeter -density 37.79 \
-        "BMP3:$out/glyph_$g.bmp"
+        "BMP3:$3"
+}
+for g in "${glyphs[@]}"; do
+    base=$(glyph_size "$g")
+    glyph_bmp "$src/glyph_$g.svg" "$base" "$out/glyph_$g.bmp"
+    for p in "${scales[@]}"; do
+        glyph_bmp "$src/glyph_$g.svg" $(( (base * p + 50) / 100 )) "$out/glyph_${g}_$p.bmp"
+    done
 done
 
 # --- program icon ---------------------------------------------------------
@@ -80,16 +95,17 @@ done
 # are put together here. The drawing keeps to the 16 standard Windows
 # colours; each pixel is mapped to the nearest of them, and anything less
 # than half opaque goes into the AND mask.
-for s in 32 16; do
+icon_sizes=(16 20 24 32 40 48 64)
+for s in "${icon_sizes[@]}"; do
     svg_to_png "$src/icon.svg" "$s" "$work/icon$s.png"
     "$IM_CONVERT" "$work/icon$s.png" -alpha on -depth 8 "RGBA:$work/icon$s.rgba"
 done
 
-python3 - "$work" "$out/icon.ico" <<'EOF'
+python3 - "$work" "$out/icon.ico" "${icon_sizes[@]}" <<'EOF'
 import struct
 import sys
 
-work, dest = sys.argv[1], sys.argv[2]
+work, dest, sizes = sys.argv[1], sys.argv[2], [int(s) for s in sys.argv[3:]]
 
 # The standard 16-colour Windows palette, in its usual order.
 PALETTE = [
@@ -154,7 +170,8 @@ def icon_image(size):
     return header + palette + bytes(xor) + bytes(and_)
 
 
-sizes = [32, 16]
+# The largest first: a reader that takes the first entry gets the best one.
+sizes.sort(reverse=True)
 images = [icon_image(s) for s in sizes]
 offset = 6 + 16 * len(images)
 data = struct.pack("<HHH", 0, 1, len(images))
@@ -173,11 +190,11 @@ svg_to_png "$src/icon.svg" 64 "$work/icon64.png"
     "PNG32:$out/icon.png"
 
 # --- check what was written -----------------------------------------------
-python3 - "$out" "${glyphs[@]}" <<'EOF'
+python3 - "$out" "${scales[*]}" "${glyphs[@]}" <<'EOF'
 import struct
 import sys
 
-out, glyphs = sys.argv[1], sys.argv[2:]
+out, scales, glyphs = sys.argv[1], sys.argv[2].split(), sys.argv[3:]
 SIZES = {"ok": 16}
 bad = []
 
@@ -187,14 +204,15 @@ def check(cond, what):
         bad.append(what)
 
 
-for g in glyphs:
-    name = f"glyph_{g}.bmp"
+renderings = [(g, "", SIZES.get(g, 32)) for g in glyphs]
+renderings += [(g, f"_{p}", (SIZES.get(g, 32) * int(p) + 50) // 100) for g in glyphs for p in scales]
+for g, suffix, side in renderings:
+    name = f"glyph_{g}{suffix}.bmp"
     d = open(f"{out}/{name}", "rb").read()
     magic, fsize, _, _, pixoff = struct.unpack_from("<2sIHHI", d, 0)
     hsize, w, h, planes, bpp, comp = struct.unpack_from("<IiiHHI", d, 14)
     check(magic == b"BM" and fsize == len(d), f"{name}: file header")
     check(hsize == 40, f"{name}: header size {hsize}, want 40")
-    side = SIZES.get(g, 32)
     check((w, h) == (side, side), f"{name}: {w}x{h}, want {side}x{side} bottom-up")
     check(bpp == 24 and comp == 0 and planes == 1, f"{name}: {bpp} bpp, compression {comp}")
     check(pixoff == 54, f"{name}: pixel data at {pixoff}, want 54 (no palette)")
@@ -203,7 +221,7 @@ for g in glyphs:
 
 d = open(f"{out}/icon.ico", "rb").read()
 _, kind, count = struct.unpack_from("<HHH", d, 0)
-check(kind == 1 and count == 2, "icon.ico: want one icon with 2 images")
+check(kind == 1 and count == 7, "icon.ico: want one icon with 7 images")
 for n in range(count):
     w, h, colors, _, planes, bpp, size, off = struct.unpack_from("<BBBBHHII", d, 6 + 16 * n)
     hsize, bw, bh, _, bbpp, comp = struct.unpack_from("<IiiHHI", d, off)

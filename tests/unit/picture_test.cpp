@@ -10,10 +10,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytes_of(ui::Picture picture) {
-  auto span = ui::picture_bytes(picture);
-  return Bytes(span.begin(), span.end());
-}
+Bytes bytes_of(ui::Picture picture, int percent = 100) { return ui::picture_bytes(picture, percent); }
 
 std::uint8_t alpha(const ui::Image& image, int x, int y) {
   return image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3];
@@ -47,6 +44,7 @@ TEST(Pictures, GlyphsFitTheirButtonsWithTheirBottomLeftColourTransparent) {
   for (const auto& c : cases) {
     const auto image = ui::load_picture(c.glyph);
     ASSERT_TRUE(image) << static_cast<int>(c.glyph);
+    EXPECT_EQ(image, ui::decode_glyph_bmp(bytes_of(c.glyph))) << "the 100 % rendering as it is";
     EXPECT_EQ(image->width, c.side);
     EXPECT_EQ(image->height, c.side);
     EXPECT_EQ(alpha(*image, 0, c.side - 1), 0) << "bottom-left";
@@ -55,17 +53,76 @@ TEST(Pictures, GlyphsFitTheirButtonsWithTheirBottomLeftColourTransparent) {
   }
 }
 
-TEST(Pictures, TheIconHas32And16PixelImagesWithTransparentCorners) {
-  for (int size : {32, 16}) {
-    const auto image = ui::load_picture(ui::Picture::ProgramIcon, size);
+// Windows asks for 16 to 64 pixels from 100 % to 200 %; every size between
+// is reduced from the next larger one.
+TEST(Pictures, TheIconHasEverySizeFrom16To64WithTransparentCorners) {
+  for (int size : {16, 20, 24, 32, 40, 48, 64, 36, 17, 96}) {
+    const auto image = ui::load_icon(size);
     ASSERT_TRUE(image) << size;
     EXPECT_EQ(image->width, size);
     EXPECT_EQ(image->height, size);
-    EXPECT_EQ(alpha(*image, 0, 0), 0);
-    EXPECT_EQ(alpha(*image, size - 1, size - 1), 0);
-    EXPECT_EQ(alpha(*image, size / 4 + 1, size / 2), 0xFF) << "the disc";
+    EXPECT_EQ(alpha(*image, 0, 0), 0) << size;
+    EXPECT_EQ(alpha(*image, size - 1, size - 1), 0) << size;
+    EXPECT_EQ(alpha(*image, size / 4 + 1, size / 2), 0xFF) << size << ": the disc";
   }
-  EXPECT_FALSE(ui::load_picture(ui::Picture::ProgramIcon, 48));
+  for (int size : {16, 20, 24, 32, 40, 48, 64}) {
+    EXPECT_TRUE(ui::decode_ico(bytes_of(ui::Picture::ProgramIcon), size)) << "an entry of " << size;
+  }
+}
+
+const ui::Picture kGlyphs[] = {ui::Picture::GlyphProgram, ui::Picture::GlyphNetwork,
+                               ui::Picture::GlyphManual,  ui::Picture::GlyphBrochure,
+                               ui::Picture::GlyphAbort,   ui::Picture::GlyphOk};
+
+int design_side(ui::Picture glyph) { return glyph == ui::Picture::GlyphOk ? 16 : 32; }
+
+// A glyph at a display's scale is its design size times the scale, with its
+// corners transparent and its drawing opaque; where the scale has a
+// rendering of its own the program shows exactly that rendering.
+TEST(Pictures, GlyphsAreDrawnForTheDisplaysScale) {
+  struct {
+    double dpi;
+    int rendering;  // the percent of the rendering it comes from
+  } cases[] = {{96, 100},  {120, 125}, {144, 150}, {168, 175}, {192, 200},
+               {240, 250}, {288, 300}, {124.8, 150}, {100, 125}, {216, 250}, {336, 300}};
+  for (const auto& c : cases) {
+    const ui::Scale scale(c.dpi);
+    for (ui::Picture glyph : kGlyphs) {
+      const auto image = ui::load_picture(glyph, scale);
+      ASSERT_TRUE(image) << c.dpi;
+      const int side = scale.edge(design_side(glyph));
+      EXPECT_EQ(image->width, side) << c.dpi;
+      EXPECT_EQ(image->height, side) << c.dpi;
+      EXPECT_EQ(alpha(*image, 0, side - 1), 0) << c.dpi << ": bottom-left";
+      EXPECT_EQ(alpha(*image, side - 1, 0), 0) << c.dpi << ": top-right";
+      EXPECT_EQ(alpha(*image, side / 2, side / 2), 0xFF) << c.dpi << ": the drawing";
+      const auto rendering = ui::decode_glyph_bmp(bytes_of(glyph, c.rendering));
+      ASSERT_TRUE(rendering) << c.rendering;
+      if (rendering->width == side) {
+        EXPECT_EQ(image->rgba, rendering->rgba) << c.dpi << ": the rendering itself";
+      } else if (rendering->width > side) {
+        ui::Image expected = ui::reduced(*rendering, side, side);
+        ui::key_bottom_left(expected);
+        EXPECT_EQ(image->rgba, expected.rgba) << c.dpi << ": the rendering reduced";
+      }
+    }
+  }
+}
+
+// Each rendering is its glyph drawn anew for that scale: the design size
+// times the scale, with the bottom-left pixel white.
+TEST(Pictures, EveryRenderingIsItsDesignSizeTimesItsScale) {
+  for (ui::Picture glyph : kGlyphs) {
+    for (int percent : ui::kGlyphPercents) {
+      const auto image = ui::decode_glyph_bmp(bytes_of(glyph, percent));
+      ASSERT_TRUE(image) << percent;
+      const int side = (design_side(glyph) * percent + 50) / 100;
+      EXPECT_EQ(image->width, side) << percent;
+      const std::uint8_t* corner = image->rgba.data() + (side - 1) * side * 4;
+      EXPECT_EQ((Bytes{corner[0], corner[1], corner[2]}), (Bytes{255, 255, 255})) << percent;
+    }
+    EXPECT_TRUE(bytes_of(glyph, 110).empty()) << "no rendering for 110 %";
+  }
 }
 
 // Every prefix of every picture, and the pictures with bytes flipped at
@@ -111,7 +168,9 @@ TEST(Pictures, ImpossibleHeadersAreRefused) {
   EXPECT_FALSE(ui::decode_glyph_bmp(with(bmp, 10, 0xFFFFFFF0))) << "pixels past the end";
   EXPECT_FALSE(ui::decode_glyph_bmp(with(bmp, 30, 1))) << "compressed";
   const Bytes ico = bytes_of(ui::Picture::ProgramIcon);
-  EXPECT_FALSE(ui::decode_ico(with(ico, 6 + 12, 0xFFFFFF00), 32)) << "entry past the end";
+  std::size_t entry = 6;
+  while (entry + 16 <= ico.size() && ico[entry] != 32) entry += 16;
+  EXPECT_FALSE(ui::decode_ico(with(ico, entry + 12, 0xFFFFFF00), 32)) << "entry past the end";
   EXPECT_FALSE(ui::decode_jpeg(Bytes{0xFF, 0xD8, 0xFF})) << "nothing after the start";
   EXPECT_FALSE(ui::decode_jpeg(Bytes(64, 0x42))) << "not a JPEG";
   EXPECT_FALSE(ui::decode_jpeg({}));
@@ -184,6 +243,30 @@ TEST(Scaling, EveryPixelIsTheBilinearBlendOfItsFourNeighbours) {
       }
     }
   }
+}
+
+// An area filter: each target pixel the average of the source area it covers.
+TEST(Scaling, ReducingAveragesTheAreaEachPixelCovers) {
+  // Halving: each pixel the mean of a 2 x 2 block.
+  ui::Image blocks{4, 2, {0,   0,   0,   255, 100, 100, 100, 255, 10, 10, 10, 255, 10, 10, 10, 255,
+                          200, 200, 200, 255, 100, 100, 100, 255, 30, 30, 30, 255, 50, 50, 50, 255}};
+  const ui::Image half = ui::reduced(blocks, 2, 1);
+  EXPECT_EQ(half.rgba, (Bytes{100, 100, 100, 255, 25, 25, 25, 255}));
+  // Three columns into two: the middle one counts half for each.
+  ui::Image three{3, 1, {0, 0, 0, 0, 90, 90, 90, 90, 180, 180, 180, 180}};
+  EXPECT_EQ(ui::reduced(three, 2, 1).rgba, (Bytes{30, 30, 30, 30, 150, 150, 150, 150}));
+  // A flat colour stays flat at every size; the whole keeps its mean.
+  for (int side : {1, 7, 40, 63}) {
+    const ui::Image flat = ui::reduced(solid(64, 64, 77), side, side);
+    ASSERT_EQ(flat.rgba.size(), static_cast<std::size_t>(side) * side * 4);
+    for (std::uint8_t byte : flat.rgba) ASSERT_EQ(byte, 77) << side;
+  }
+  std::mt19937 random(3);
+  ui::Image noise{96, 96, std::vector<std::uint8_t>(96 * 96 * 4)};
+  for (std::uint8_t& byte : noise.rgba) byte = static_cast<std::uint8_t>(random());
+  std::uint64_t sum = 0;
+  for (std::size_t p = 0; p < noise.rgba.size(); p += 4) sum += noise.rgba[p];
+  EXPECT_EQ(ui::reduced(noise, 1, 1).rgba[0], (sum + 96 * 96 / 2) / (96 * 96));
 }
 
 TEST(Scaling, EmptyTargetsAndSourcesGiveEmptyOrBlankImages) {

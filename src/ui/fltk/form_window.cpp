@@ -11,8 +11,7 @@
 namespace ui::fltk {
 namespace {
 
-std::unique_ptr<PixelImage> pixels_of(Picture picture, int icon_size = 32) {
-  std::optional<Image> image = load_picture(picture, icon_size);
+std::unique_ptr<PixelImage> pixels_of(std::optional<Image> image) {
   if (!image) return nullptr;
   return std::make_unique<PixelImage>(std::move(*image));
 }
@@ -167,7 +166,7 @@ Fl_Widget* FormWindow::make_widget(Control& control) {
       return picture;
     }
     case ControlKind::BitButton: {
-      auto* button = new BitButtonWidget(control, font, pixels_of(props.picture));
+      auto* button = new BitButtonWidget(control, font, pixels_of(load_picture(props.picture)));
       if (props.tab_order < 0) button->clear_visible_focus();
       prepared_.emplace_back(button, button);
       return button;
@@ -198,8 +197,8 @@ Fl_Widget* FormWindow::initial_focus() const {
 
 void FormWindow::set_icons(Picture icon) {
   if (icon == Picture::Empty) return;
-  icon32_ = pixels_of(icon, 32);
-  icon16_ = pixels_of(icon, 16);
+  icon32_ = pixels_of(load_icon(32));
+  icon16_ = pixels_of(load_icon(16));
   const Fl_RGB_Image* icons[2];
   int count = 0;
   if (icon32_) icons[count++] = &icon32_->fl();

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "ui/picture/image.h"
 
@@ -91,6 +93,66 @@ Image scaled(const Image& source, int width, int height) {
           (upper[i] * upper_weight + lower[i] * lower_weight + (1U << 15)) >> 16);
     }
     out += target_stride;
+  }
+  return target;
+}
+
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+// How much of each source pixel a target pixel covers along one axis, in
+// units of 1/target of a source pixel: a target pixel i covers the source
+// stretch [i * source, (i + 1) * source) of these units, so its weights add
+// up to `source`.
+struct Coverage {
+  int first;                   // the first source pixel it covers
+  std::vector<unsigned> parts;  // of it and the ones after
+};
+
+std::vector<Coverage> coverages(int source, int target) {
+  std::vector<Coverage> result(static_cast<std::size_t>(target));
+  for (int i = 0; i < target; ++i) {
+    const long long begin = static_cast<long long>(i) * source;
+    const long long end = begin + source;
+    Coverage& c = result[static_cast<std::size_t>(i)];
+    c.first = static_cast<int>(begin / target);
+    for (long long j = c.first; j * target < end; ++j) {
+      const long long from = std::max(begin, j * target);
+      const long long to = std::min(end, (j + 1) * target);
+      c.parts.push_back(static_cast<unsigned>(to - from));
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+Image reduced(const Image& source, int width, int height) {
+  if (width <= 0 || height <= 0 || width > source.width || height > source.height) {
+    return scaled(source, width, height);
+  }
+  Image target{width, height, {}};
+  target.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  const std::vector<Coverage> columns = coverages(source.width, width);
+  const std::vector<Coverage> rows = coverages(source.height, height);
+  const auto area = static_cast<std::uint64_t>(source.width) * source.height;
+  std::uint8_t* out = target.rgba.data();
+  for (const Coverage& row : rows) {
+    for (const Coverage& column : columns) {
+      std::uint64_t sum[4] = {0, 0, 0, 0};
+      for (std::size_t dy = 0; dy < row.parts.size(); ++dy) {
+        const std::uint8_t* line =
+            source.rgba.data() + (static_cast<std::size_t>(row.first) + dy) * source.width * 4;
+        for (std::size_t dx = 0; dx < column.parts.size(); ++dx) {
+          const std::uint8_t* pixel = line + (static_cast<std::size_t>(column.first) + dx) * 4;
+          const std::uint64_t weight = std::uint64_t{row.parts[dy]} * column.parts[dx];
+          for (int c = 0; c < 4; ++c) sum[c] += pixel[c] * weight;
+        }
+      }
+      for (int c = 0; c < 4; ++c) *out++ = static_cast<std::uint8_t>((sum[c] + area / 2) / area);
+    }
   }
   return target;
 }

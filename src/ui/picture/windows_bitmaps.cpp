@@ -110,14 +110,18 @@ std::optional<Image> decode_glyph_bmp(std::span<const std::uint8_t> bytes) {
   if (in.u16(28) != 24) return std::nullopt;
   std::optional<Image> image = decode_dib(in, 14, in.u32(10), in.i32(22), false);
   if (!image) return std::nullopt;
-  // The bottom-left pixel's colour is drawn transparent wherever it occurs.
-  const std::size_t corner = static_cast<std::size_t>(image->height - 1) * image->width * 4;
-  std::uint8_t key[3];
-  std::memcpy(key, image->rgba.data() + corner, 3);
-  for (std::size_t p = 0; p < image->rgba.size(); p += 4) {
-    if (std::memcmp(image->rgba.data() + p, key, 3) == 0) image->rgba[p + 3] = 0;
-  }
+  key_bottom_left(*image);
   return image;
+}
+
+void key_bottom_left(Image& image) {
+  if (image.width <= 0 || image.height <= 0) return;
+  const std::size_t corner = static_cast<std::size_t>(image.height - 1) * image.width * 4;
+  std::uint8_t key[3];
+  std::memcpy(key, image.rgba.data() + corner, 3);
+  for (std::size_t p = 0; p < image.rgba.size(); p += 4) {
+    image.rgba[p + 3] = std::memcmp(image.rgba.data() + p, key, 3) == 0 ? 0 : 0xFF;
+  }
 }
 
 std::optional<Image> decode_ico(std::span<const std::uint8_t> bytes, int size) {
