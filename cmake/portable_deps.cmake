@@ -52,6 +52,9 @@ ExternalProject_Add(fltk_static
     "-DCMAKE_C_FLAGS=${portable_c_flags}"
     "-DCMAKE_CXX_FLAGS=${portable_c_flags} -fvisibility-inlines-hidden"
     -DOPTION_BUILD_SHARED_LIBS=OFF
+    # FLTK 1.3's later ABI: tooltips whose margins and wrapping width can be
+    # set, which the menu scales with the display.
+    -DOPTION_ABI_VERSION=10304
     -DOPTION_USE_XFT=ON
     -DOPTION_USE_XRENDER=ON
     -DOPTION_USE_XINERAMA=OFF

@@ -16,6 +16,7 @@
 #include "ui/fltk/fltk_module.h"
 #include "ui/fltk/form_window.h"
 #include "ui/fltk/toolkit_setup.h"
+#include "ui/fltk/x_resources.h"
 #include "ui/fltk/x11_window_manager.h"
 
 namespace ui::fltk {
@@ -31,7 +32,10 @@ bool FltkBackend::open_display(std::string& error) {
             "; the menu needs an X server (set DISPLAY)";
     return false;
   }
-  open_toolkit_display(display);
+  // The resources came with the connection: reading them costs no round trip.
+  const char* resources = XResourceManagerString(display);
+  scale_ = Scale(xft_dpi(resources ? resources : "").value_or(Scale::kDesignDpi));
+  open_toolkit_display(display, scale_);
   Fl::add_system_handler(on_x_event, this);
   display_open_ = true;
   return true;

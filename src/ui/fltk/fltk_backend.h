@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/backend.h"
+#include "ui/scale.h"
 
 namespace ui::fltk {
 
@@ -27,6 +28,9 @@ class FltkBackend final : public Backend {
   void set_title(std::string_view title) override { title_ = title; }
   void show_error(std::string_view title, std::string_view message) override;
 
+  // The display's scale, as its desktop announces it (Xft.dpi).
+  const Scale& scale() const { return scale_; }
+
   void forget(FormWindow* window) { std::erase(windows_, window); }
   void apply_cursor(FormWindow& window) const;
   // A window has been painted for the first time.
@@ -38,6 +42,7 @@ class FltkBackend final : public Backend {
   static void check_modal_on_top(void* self);
 
   std::string title_;
+  Scale scale_;
   std::vector<FormWindow*> windows_;
   Window modal_owner_ = None;  // an owner that took the focus from its modal window
   Cursor cursor_ = Cursor::Default;

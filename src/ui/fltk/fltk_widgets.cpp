@@ -13,7 +13,8 @@
 namespace ui::fltk {
 namespace {
 
-constexpr int kGlyphGap = 4;  // between a button's glyph and its caption
+constexpr int kGlyphGap = 4;     // between a button's glyph and its caption
+constexpr int kFocusInset = 2;   // the focus mark inside a button's edges
 
 std::uint8_t channel(std::uint32_t rgb, int shift) {
   return static_cast<std::uint8_t>(rgb >> shift & 0xFF);
@@ -57,10 +58,11 @@ PixelImage::PixelImage(Image image) : image_(std::move(image)) {
   fl_ = std::make_unique<Fl_RGB_Image>(image_.rgba.data(), image_.width, image_.height, 4);
 }
 
-PictureWidget::PictureWidget(Control& control, std::optional<Image> picture)
-    : Fl_Widget(control.props().bounds.left, control.props().bounds.top,
-                control.props().bounds.width, control.props().bounds.height),
+PictureWidget::PictureWidget(Control& control, const Rect& bounds, const Scale& scale,
+                             std::optional<Image> picture)
+    : Fl_Widget(bounds.left, bounds.top, bounds.width, bounds.height),
       control_(control),
+      scale_(scale),
       picture_(std::move(picture)) {}
 
 // The X server stretches the picture where it can; the program does it
@@ -109,6 +111,7 @@ void PictureWidget::open_popup_menu() {
     captions.emplace_back(item.props.caption);
     Fl_Menu_Item entry{};
     entry.text = captions.back().c_str();
+    entry.labelsize_ = static_cast<Fl_Fontsize>(scale_.font_height(FL_NORMAL_SIZE));
     items.push_back(entry);
     entries.push_back(&item);
   }
@@ -118,18 +121,18 @@ void PictureWidget::open_popup_menu() {
   control_.form().choose(*entries[static_cast<std::size_t>(picked - items.data())]);
 }
 
-BitButtonWidget::BitButtonWidget(Control& control, const Font& font,
-                                 std::unique_ptr<PixelImage> glyph)
-    : Fl_Button(control.props().bounds.left, control.props().bounds.top,
-                control.props().bounds.width, control.props().bounds.height),
+BitButtonWidget::BitButtonWidget(Control& control, const Rect& bounds, const Scale& scale,
+                                 const Font& font, std::unique_ptr<PixelImage> glyph)
+    : Fl_Button(bounds.left, bounds.top, bounds.width, bounds.height),
       control_(control),
+      scale_(scale),
       caption_(control.props().caption),
       tooltip_(control.props().tooltip),
       glyph_(std::move(glyph)) {
   label(caption_.c_str());
   if (!tooltip_.empty()) tooltip(tooltip_.c_str());
   labelfont(to_fl_font(font.family, font.style));
-  labelsize(font.pixel_height);
+  labelsize(scale.font_height(font.pixel_height));
   labelcolor(to_fl_color(font.color));
   color(to_fl_color(kButtonFace));
   box(FL_UP_BOX);
@@ -151,15 +154,23 @@ void BitButtonWidget::draw() {
   fl_font(labelfont(), labelsize());
   const int text_width = text_width_;
   const int glyph_width = glyph_ ? glyph_->fl().w() : 0;
-  const int gap = glyph_ && !caption_.empty() ? kGlyphGap : 0;
-  const int pressed = value() ? 1 : 0;  // the content moves with the pressed face
+  const int gap = glyph_ && !caption_.empty() ? scale_.edge(kGlyphGap) : 0;
+  // The content moves with the pressed face.
+  const int pressed = value() ? scale_.edge(1) : 0;
   int left = x() + (w() - glyph_width - gap - text_width) / 2 + pressed;
   if (glyph_) {
     glyph_->fl().draw(left, y() + (h() - glyph_->fl().h()) / 2 + pressed);
     left += glyph_width + gap;
   }
   draw_label(left, y() + pressed, text_width + 2, h(), FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-  if (Fl::focus() == this) draw_focus(box(), x() + 2, y() + 2, w() - 4, h() - 4);
+  if (Fl::focus() == this) {
+    // A dotted line inside the face, as wide as one pixel is at the scale.
+    const int inset = scale_.edge(kFocusInset);
+    for (int line = 0; line < scale_.edge(1); ++line) {
+      const int in = inset + line;
+      draw_focus(box(), x() + in, y() + in, w() - 2 * in, h() - 2 * in);
+    }
+  }
 }
 
 int BitButtonWidget::handle(int event) {

@@ -12,6 +12,7 @@
 #include "ui/fltk/server_picture.h"
 #include "ui/form.h"
 #include "ui/picture/image.h"
+#include "ui/scale.h"
 
 namespace ui::fltk {
 
@@ -44,7 +45,8 @@ class PixelImage {
 // control's popup menu, if it has one; nothing else reacts.
 class PictureWidget final : public Fl_Widget, public PreparedWidget {
  public:
-  PictureWidget(Control& control, std::optional<Image> picture);
+  PictureWidget(Control& control, const Rect& bounds, const Scale& scale,
+                std::optional<Image> picture);
   void prepare_to_draw() override;
   void draw() override;
   int handle(int event) override;
@@ -53,6 +55,7 @@ class PictureWidget final : public Fl_Widget, public PreparedWidget {
   void open_popup_menu();
 
   Control& control_;
+  Scale scale_;  // of its popup menu's text
   std::optional<Image> picture_;
   std::unique_ptr<ServerPicture> on_server_;  // where the server stretches it
   bool uploaded_ = false;                     // or has been asked to
@@ -60,18 +63,20 @@ class PictureWidget final : public Fl_Widget, public PreparedWidget {
 };
 
 // A push button drawn as a bitmap button: its glyph left of its caption, the
-// two centred together, 4 pixels apart. Left clicks, Space and Enter while
-// focused, its '&' accelerator, and Enter anywhere when it is the default
-// button all click it.
+// two centred together, 4 pixels apart (at the display's scale). Left
+// clicks, Space and Enter while focused, its '&' accelerator, and Enter
+// anywhere when it is the default button all click it.
 class BitButtonWidget final : public Fl_Button, public PreparedWidget {
  public:
-  BitButtonWidget(Control& control, const Font& font, std::unique_ptr<PixelImage> glyph);
+  BitButtonWidget(Control& control, const Rect& bounds, const Scale& scale, const Font& font,
+                  std::unique_ptr<PixelImage> glyph);
   void prepare_to_draw() override;
   void draw() override;
   int handle(int event) override;
 
  private:
   Control& control_;
+  Scale scale_;
   std::string caption_;
   std::string tooltip_;
   std::unique_ptr<PixelImage> glyph_;

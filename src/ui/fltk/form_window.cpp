@@ -41,7 +41,8 @@ bool is_tool_window(BorderStyle border) {
 }  // namespace
 
 FormWindow::FormWindow(FltkBackend& backend, Form& form, const std::string& app_title)
-    : Fl_Double_Window(form.props().client_size.width, form.props().client_size.height),
+    : Fl_Double_Window(backend.scale().size(form.props().client_size).width,
+                       backend.scale().size(form.props().client_size).height),
       backend_(backend),
       form_(form),
       caption_(form.props().caption),
@@ -51,7 +52,7 @@ FormWindow::FormWindow(FltkBackend& backend, Form& form, const std::string& app_
   xclass(xclass_.c_str());
   color(to_fl_color(props.color));
   labelfont(to_fl_font(props.font.family, props.font.style));
-  labelsize(props.font.pixel_height);
+  labelsize(backend.scale().font_height(props.font.pixel_height));
   build_controls();
   end();
   // Children keep their places when the window is resized (no resizable
@@ -153,7 +154,8 @@ void FormWindow::build_controls() {
 Fl_Widget* FormWindow::make_widget(Control& control) {
   const ControlProps& props = control.props();
   const Font font = props.font.value_or(form_.props().font);
-  const Rect& r = props.bounds;
+  const Scale& scale = backend_.scale();
+  const Rect r = scale.rect(props.bounds);
   switch (props.kind) {
     case ControlKind::Page: {
       auto* page = new Fl_Box(FL_FLAT_BOX, r.left, r.top, r.width, r.height, nullptr);
@@ -161,12 +163,13 @@ Fl_Widget* FormWindow::make_widget(Control& control) {
       return page;
     }
     case ControlKind::Image: {
-      auto* picture = new PictureWidget(control, load_picture(props.picture));
+      auto* picture = new PictureWidget(control, r, scale, load_picture(props.picture));
       prepared_.emplace_back(picture, picture);
       return picture;
     }
     case ControlKind::BitButton: {
-      auto* button = new BitButtonWidget(control, font, pixels_of(load_picture(props.picture)));
+      auto* button = new BitButtonWidget(control, r, scale, font,
+                                         pixels_of(load_picture(props.picture, scale)));
       if (props.tab_order < 0) button->clear_visible_focus();
       prepared_.emplace_back(button, button);
       return button;
@@ -175,7 +178,7 @@ Fl_Widget* FormWindow::make_widget(Control& control) {
       auto* text = new Fl_Box(r.left, r.top, r.width, r.height);
       text->copy_label(std::string(props.caption).c_str());
       text->labelfont(to_fl_font(font.family, font.style));
-      text->labelsize(font.pixel_height);
+      text->labelsize(scale.font_height(font.pixel_height));
       text->labelcolor(to_fl_color(font.color));
       text->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
       int width = 0, height = 0;
@@ -197,8 +200,9 @@ Fl_Widget* FormWindow::initial_focus() const {
 
 void FormWindow::set_icons(Picture icon) {
   if (icon == Picture::Empty) return;
-  icon32_ = pixels_of(load_icon(32));
-  icon16_ = pixels_of(load_icon(16));
+  // The sizes a window manager shows a window's icon at, at the display's scale.
+  icon32_ = pixels_of(load_icon(backend_.scale().edge(32)));
+  icon16_ = pixels_of(load_icon(backend_.scale().edge(16)));
   const Fl_RGB_Image* icons[2];
   int count = 0;
   if (icon32_) icons[count++] = &icon32_->fl();
@@ -218,7 +222,8 @@ void FormWindow::on_close_box() {
 void FormWindow::centre_on_screen() {
   int sx, sy, sw, sh;
   Fl::screen_work_area(sx, sy, sw, sh);
-  position(sx + (sw - w()) / 2, sy + (sh - h()) / 2);
+  const Rect place = centred({sx, sy, sw, sh}, {w(), h()});
+  position(place.left, place.top);
   force_position(1);
 }
 

@@ -65,7 +65,7 @@ void ignore_warning(const char*, ...) {}
 
 }  // namespace
 
-void open_toolkit_display(Display* display) {
+void open_toolkit_display(Display* display, const Scale& scale) {
   prefetch_atoms(display);
   skip_preference_files();
   // FLTK warns on standard error when it finds no input method.
@@ -75,6 +75,12 @@ void open_toolkit_display(Display* display) {
   Fl::warning = warn;
   Fl::visible_focus(1);
   Fl_Tooltip::enable(1);
+  Fl_Tooltip::size(scale.font_height(FL_NORMAL_SIZE));
+#if FLTK_ABI_VERSION >= 10301  // the FLTK the program ships; a system's may be older
+  Fl_Tooltip::margin_width(scale.edge(Fl_Tooltip::margin_width()));
+  Fl_Tooltip::margin_height(scale.edge(Fl_Tooltip::margin_height()));
+  Fl_Tooltip::wrap_width(scale.edge(Fl_Tooltip::wrap_width()));
+#endif
 }
 
 }  // namespace ui::fltk
