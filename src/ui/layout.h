@@ -44,8 +44,10 @@ struct FormProps {
   std::string_view name;
   std::string_view caption;
   BorderStyle border = BorderStyle::SizeableToolWindow;
-  Size outer_size{};   // including the frame, as designed on Windows
-  Size client_size{};  // the client area at the design's metrics
+  // The window as designed, frame and all; the backends size a window by
+  // its client area, around which the system draws a frame of its own.
+  Size outer_size{};
+  Size client_size{};  // the client area, which the layout fills
   Position position = Position::ScreenCenter;
   Color color = kButtonFace;
   Font font{};

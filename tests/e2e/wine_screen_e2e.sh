@@ -38,14 +38,20 @@ start_painted_menu() { start_menu "$1" && wait_painted; }
 
 start_x || exit 1
 
-# Size and place, as the X server shows the window and as Windows has it.
+# Size and place, as the X server shows the window and as Windows has it:
+# the client area as designed, the frame around it the system's.
 medium=$(new_medium)
 touch "$medium/Handbuch.pdf"
 if start_painted_menu "$medium"; then
   eval "$(xdotool getwindowgeometry --shell "$(x_window "$MAIN")")"
-  check "the window is 401 x 254 on the screen" test "${WIDTH}x$HEIGHT" = 401x254
-  check "the window is centred on the screen" test "$X,$Y" = "$(((1024 - 401) / 2)),$(((768 - 254) / 2))"
-  check "Windows has it there too" grep -q "outer=$X,$Y,401,254 " <<<"$(probe "$MAIN")"
+  info=$(probe "$MAIN")
+  check "the window is 385 x 218 inside" grep -q '^window [0-9-]* [0-9-]* 385 218 ' <<<"$info"
+  # Its frame is the system's: as wide as Windows makes it around 385 x 218.
+  check "the screen shows it at the size Windows gives it" \
+    grep -q "outer=[0-9-]*,[0-9-]*,$WIDTH,$HEIGHT " <<<"$info"
+  check "the window is centred on the screen" \
+    test "$X,$Y" = "$(((1024 - WIDTH) / 2)),$(((768 - HEIGHT) / 2))"
+  check "Windows has it there too" grep -q "outer=$X,$Y,$WIDTH,$HEIGHT " <<<"$info"
 else
   fail "the menu window appears"
 fi
@@ -109,13 +115,15 @@ medium=$(new_medium)
 touch "$medium/Prospekt.pdf"
 if start_painted_menu "$medium"; then
   window=$(x_window "$MAIN")
-  xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 802 254
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  wide=$((2 * WIDTH))
+  xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" "$wide" "$HEIGHT"
   for i in $(seq 100); do
-    probe "$MAIN" | grep -q 'outer=0,0,802,254 ' && break
+    probe "$MAIN" | grep -q "outer=0,0,$wide,$HEIGHT " && break
     sleep 0.1
   done
   sleep 0.5
-  right=$(client_pixel "$MAIN" 700 5 780 100 600 200)
+  right=$(client_pixel "$MAIN" 700 5 765 100 600 200)
   check "the picture reaches the new right edge" \
     test "$(grep -cvxE "$(face_colour)|outside" <<<"$right")" -eq 3
   check "the buttons keep their places" \

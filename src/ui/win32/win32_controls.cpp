@@ -11,6 +11,7 @@ namespace {
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
 constexpr int kFirstMenuId = 1000;
 constexpr int kGlyphGap = 4;
+constexpr int kFocusInset = 4;  // the focus mark inside a button's edges
 // One line of text in a label's font, as a label measures and draws it.
 constexpr UINT kLabelFormat = DT_SINGLELINE | DT_LEFT | DT_TOP | DT_EXPANDTABS;
 
@@ -28,18 +29,20 @@ LRESULT CALLBACK every_press_clicks(HWND window, UINT message, WPARAM wparam, LP
 
 }  // namespace
 
+// A font at the window's scale.
 HFONT FormWindow::make_font(const Font& font) {
   const bool bold = font.style == FontStyle::Bold || font.style == FontStyle::BoldItalic;
   const bool italic = font.style == FontStyle::Italic || font.style == FontStyle::BoldItalic;
   // A negative height asks for the character height, without internal leading.
-  HFONT handle = CreateFontW(-font.pixel_height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic,
-                             FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                             widen(font.family).c_str());
+  HFONT handle = CreateFontW(-scale_.font_height(font.pixel_height), 0, 0, 0,
+                             bold ? FW_BOLD : FW_NORMAL, italic, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_SWISS, widen(font.family).c_str());
   fonts_.push_back(handle);
   return handle;
 }
 
+// The controls' windows, placed by lay_out_controls().
 void FormWindow::build_controls() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   int next_id = kFirstControlId;
@@ -50,42 +53,61 @@ void FormWindow::build_controls() {
     native.id = next_id++;
     native.text = widen(props.caption);
     native.tooltip = widen(props.tooltip);
-    const Font font = props.font.value_or(form_.props().font);
-    native.text_color = to_colorref(font.color);
-    const Rect& r = props.bounds;
+    native.text_color = to_colorref(props.font.value_or(form_.props().font).color);
     const DWORD visible = control->visible() ? WS_VISIBLE : 0;
+    const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(native.id));
     if (props.kind == ControlKind::BitButton) {
-      native.font = make_font(font);
-      if (std::optional<Image> glyph = load_picture(props.picture)) {
-        native.glyph = over(*glyph, to_colorref(kButtonFace));
-      }
       native.window = CreateWindowExW(
           0, L"BUTTON", native.text.c_str(),
-          WS_CHILD | visible | BS_OWNERDRAW | (props.tab_order >= 0 ? WS_TABSTOP : 0), r.left,
-          r.top, r.width, r.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(native.id)),
-          instance, nullptr);
+          WS_CHILD | visible | BS_OWNERDRAW | (props.tab_order >= 0 ? WS_TABSTOP : 0), 0, 0, 0, 0,
+          window_, id, instance, nullptr);
       if (native.window) {
         const auto previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
             native.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(every_press_clicks)));
         if (!button_procedure) button_procedure = previous;
       }
     } else if (props.kind == ControlKind::Label) {
-      native.font = props.font ? make_font(font) : window_font_;
       // Drawn by the form, with the same call that measured it, so that
       // the label is exactly as wide as the text it shows.
       native.window = CreateWindowExW(0, L"STATIC", native.text.c_str(),
-                                      WS_CHILD | visible | SS_OWNERDRAW, r.left, r.top, 1, 1,
-                                      window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(native.id)),
+                                      WS_CHILD | visible | SS_OWNERDRAW, 0, 0, 0, 0, window_, id,
                                       instance, nullptr);
     } else if (props.kind == ControlKind::Image) {
       picture_ = load_picture(props.picture);
       picture_control_ = control;
     }
-    if (native.window) SendMessageW(native.window, WM_SETFONT, reinterpret_cast<WPARAM>(native.font), FALSE);
-    if (props.kind == ControlKind::Label) size_to_text(native);
     controls_.push_back(std::move(native));
   }
+  lay_out_controls();
   add_tooltips();
+}
+
+// Fonts, glyphs, places and sizes at the window's scale; again whenever it
+// changes. The old fonts go once the controls have the new ones.
+void FormWindow::lay_out_controls() {
+  std::vector<HFONT> old_fonts;
+  old_fonts.swap(fonts_);
+  window_font_ = make_font(form_.props().font);
+  for (NativeControl& native : controls_) {
+    const ControlProps& props = native.model->props();
+    const Font font = props.font.value_or(form_.props().font);
+    const Rect r = scale_.rect(props.bounds);
+    if (props.kind == ControlKind::BitButton) {
+      native.font = make_font(font);
+      native.glyph.reset();
+      if (std::optional<Image> glyph = load_picture(props.picture, scale_)) {
+        native.glyph = over(*glyph, to_colorref(kButtonFace));
+      }
+    } else if (props.kind == ControlKind::Label) {
+      native.font = props.font ? make_font(font) : window_font_;
+    }
+    if (!native.window) continue;
+    SendMessageW(native.window, WM_SETFONT, reinterpret_cast<WPARAM>(native.font), FALSE);
+    SetWindowPos(native.window, nullptr, r.left, r.top, r.width, r.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (props.kind == ControlKind::Label) size_to_text(native);
+  }
+  for (HFONT font : old_fonts) DeleteObject(font);
 }
 
 // Sizes a label to its whole text as it is drawn in the label's own font.
@@ -119,8 +141,8 @@ void FormWindow::draw_button(const DRAWITEMSTRUCT& item) {
   RECT text{0, 0, 0, 0};
   DrawTextW(dc, native->text.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE);
   const int glyph_width = native->glyph ? native->glyph->width : 0;
-  const int gap = native->glyph && !native->text.empty() ? kGlyphGap : 0;
-  const int shift = pushed ? 1 : 0;
+  const int gap = native->glyph && !native->text.empty() ? scale_.edge(kGlyphGap) : 0;
+  const int shift = pushed ? scale_.edge(1) : 0;
   int left = face.left + (face.right - face.left - glyph_width - gap - text.right) / 2 + shift;
   if (native->glyph) {
     native->glyph->draw(dc, left, face.top + (face.bottom - face.top - native->glyph->height) / 2 + shift);
@@ -132,9 +154,13 @@ void FormWindow::draw_button(const DRAWITEMSTRUCT& item) {
   DrawTextW(dc, native->text.c_str(), -1, &place, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   SelectObject(dc, old_font);
   if (item.itemState & ODS_FOCUS) {
+    // A dotted line inside the face, as wide as one pixel is at the scale.
     RECT focus = face;
-    InflateRect(&focus, -4, -4);
-    DrawFocusRect(dc, &focus);
+    InflateRect(&focus, -scale_.edge(kFocusInset), -scale_.edge(kFocusInset));
+    for (int line = 0; line < scale_.edge(1); ++line) {
+      DrawFocusRect(dc, &focus);
+      InflateRect(&focus, -1, -1);
+    }
   }
 }
 

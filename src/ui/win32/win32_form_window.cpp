@@ -4,6 +4,8 @@
 
 #include <windowsx.h>
 
+#include "ui/win32/win32_dpi.h"
+
 namespace ui::win32 {
 namespace {
 
@@ -15,27 +17,24 @@ FormWindow::FormWindow(Win32Backend& backend, Form& form) : backend_(backend), f
   register_class();
   const FormProps& props = form.props();
   const bool sizeable = props.border == BorderStyle::SizeableToolWindow;
-  const DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | (sizeable ? WS_THICKFRAME : 0);
-  const DWORD ex_style = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT |
-                         (props.stays_on_top ? WS_EX_TOPMOST : 0) |
-                         (sizeable ? 0 : WS_EX_DLGMODALFRAME);
-  RECT outer{0, 0, props.outer_size.width, props.outer_size.height};
-  if (outer.right == 0) {
-    outer = RECT{0, 0, props.client_size.width, props.client_size.height};
-    AdjustWindowRectEx(&outer, style, FALSE, ex_style);
-  }
-  window_ = CreateWindowExW(ex_style, kFormClass, widen(props.caption).c_str(), style,
-                            CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
-                            outer.bottom - outer.top, backend.application_window(), nullptr,
-                            GetModuleHandleW(nullptr), this);
+  style_ = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | (sizeable ? WS_THICKFRAME : 0);
+  ex_style_ = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT | (props.stays_on_top ? WS_EX_TOPMOST : 0) |
+              (sizeable ? 0 : WS_EX_DLGMODALFRAME);
+  window_ = CreateWindowExW(ex_style_, kFormClass, widen(props.caption).c_str(), style_,
+                            CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, backend.application_window(),
+                            nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) throw DisplayUnavailable("cannot create a window");
   backend_.add_form(window_);
+  // Sized once Windows has placed it on a monitor, whose scale it takes.
+  scale_ = scale_of(window_);
+  const RECT outer = outer_rect(scale_.size(props.client_size), style_, ex_style_, scale_);
+  SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   if (props.icon != Picture::Empty) {
     SendMessageW(window_, WM_SETICON, ICON_BIG,
                  reinterpret_cast<LPARAM>(LoadIconW(instance, MAKEINTRESOURCEW(1))));
   }
-  window_font_ = make_font(props.font);
   build_controls();
 }
 
@@ -46,6 +45,7 @@ FormWindow::~FormWindow() {
 }
 
 void FormWindow::show() {
+  follow_owner_scale();
   if (!placed_) {
     placed_ = true;
     centre_on_screen();
@@ -98,6 +98,11 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_SIZE:
       InvalidateRect(window_, nullptr, FALSE);
+      return 0;
+    case WM_DPICHANGED:
+      // Moved to a monitor of another scale: laid out anew in the place
+      // Windows suggests, which keeps it under the pointer that drags it.
+      change_scale(Scale(HIWORD(wparam)), *reinterpret_cast<const RECT*>(lparam));
       return 0;
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
@@ -183,11 +188,38 @@ void FormWindow::centre_on_screen() {
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   RECT frame;
   GetWindowRect(window_, &frame);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
-               area.top + (area.bottom - area.top - height) / 2, 0, 0,
+  const Rect place = centred({area.left, area.top, area.right - area.left, area.bottom - area.top},
+                             {frame.right - frame.left, frame.bottom - frame.top});
+  SetWindowPos(window_, nullptr, place.left, place.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A form shown over its owner takes the owner's scale, as the menus and
+// tooltips of the owner do: a box that pops up at another size than the
+// window it belongs to would look like another program's.
+void FormWindow::follow_owner_scale() {
+  const Form* owner = form_.owner();
+  if (!owner || !owner->handle()) return;
+  const auto* owner_window = reinterpret_cast<const FormWindow*>(
+      GetWindowLongPtrW(reinterpret_cast<HWND>(owner->handle()), GWLP_USERDATA));
+  if (!owner_window || owner_window->scale_ == scale_) return;
+  const Scale owner_scale = owner_window->scale_;
+  RECT frame;
+  GetWindowRect(window_, &frame);
+  // Its frame stays the one Windows draws on its own monitor.
+  RECT outer = outer_rect(owner_scale.size(form_.props().client_size), style_, ex_style_,
+                          scale_of(window_));
+  OffsetRect(&outer, frame.left - outer.left, frame.top - outer.top);
+  change_scale(owner_scale, outer);
+}
+
+void FormWindow::change_scale(const Scale& scale, const RECT& outer) {
+  scale_ = scale;
+  lay_out_controls();
+  stretched_.reset();
+  SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
+               outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window_, nullptr, TRUE);
 }
 
 void FormWindow::paint() {

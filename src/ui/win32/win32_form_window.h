@@ -12,6 +12,7 @@
 
 #include "ui/form.h"
 #include "ui/picture/image.h"
+#include "ui/scale.h"
 #include "ui/win32/win32_backend.h"
 #include "ui/win32/win32_painting.h"
 
@@ -51,6 +52,8 @@ class FormWindow final : public FormPeer {
  private:
   // The window (win32_form_window.cpp).
   static void register_class();
+  void follow_owner_scale();
+  void change_scale(const Scale& scale, const RECT& outer);
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
   void on_command(int id, int code);
@@ -63,6 +66,7 @@ class FormWindow final : public FormPeer {
   // The controls (win32_controls.cpp).
   HFONT make_font(const Font& font);
   void build_controls();
+  void lay_out_controls();
   static void size_to_text(const NativeControl& label);
   void draw_label(const DRAWITEMSTRUCT& item);
   void draw_button(const DRAWITEMSTRUCT& item);
@@ -72,6 +76,9 @@ class FormWindow final : public FormPeer {
   Win32Backend& backend_;
   Form& form_;
   HWND window_ = nullptr;
+  DWORD style_ = 0;
+  DWORD ex_style_ = 0;
+  Scale scale_;  // of the monitor the window is on
   HWND tooltips_ = nullptr;
   HWND saved_focus_ = nullptr;
   HFONT window_font_ = nullptr;
