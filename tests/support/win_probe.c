@@ -8,9 +8,15 @@
  * children; <text-width> is the width of the control's text in the
  * control's own font. Exits 1 when no such window exists.
  *
- * win_probe --ink FAMILY PIXEL-HEIGHT regular|bolditalic TEXT prints how
+ * win_probe --ink FAMILY PIXEL-HEIGHT regular|bolditalic TEXT [...] prints how
  * far the ink of TEXT reaches when drawn in that font from x = 0: what a
- * control showing the whole text must show. */
+ * control showing the whole text must show; one line for each text asked.
+ *
+ * win_probe --dpi-changed TITLE DPI LEFT TOP WIDTH HEIGHT tells the window
+ * what Windows tells a window that has moved to a monitor of another
+ * resolution (WM_DPICHANGED, with the rectangle it suggests), which Wine
+ * never sends itself. The rectangle is placed in the window's own process,
+ * where the message's pointer must point. */
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -80,10 +86,41 @@ static int ink_width(const char* family, int height, int bold_italic, const char
   return right;
 }
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+static int send_dpi_changed(HWND window, int dpi, RECT suggested) {
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process_id);
+  if (!process) return 1;
+  void* remote = VirtualAllocEx(process, NULL, sizeof suggested, MEM_COMMIT, PAGE_READWRITE);
+  int failed = !remote || !WriteProcessMemory(process, remote, &suggested, sizeof suggested, NULL);
+  if (!failed) SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), (LPARAM)remote);
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return failed;
+}
+
 int main(int argc, char** argv) {
   wchar_t title[256];
-  if (argc == 6 && strcmp(argv[1], "--ink") == 0) {
-    printf("%d\n", ink_width(argv[2], atoi(argv[3]), strcmp(argv[4], "bolditalic") == 0, argv[5]));
+  if (argc == 8 && strcmp(argv[1], "--dpi-changed") == 0) {
+    RECT suggested;
+    MultiByteToWideChar(CP_UTF8, 0, argv[2], -1, title, 256);
+    HWND window = FindWindowW(NULL, title);
+    if (!window) return 1;
+    suggested.left = atoi(argv[4]);
+    suggested.top = atoi(argv[5]);
+    suggested.right = suggested.left + atoi(argv[6]);
+    suggested.bottom = suggested.top + atoi(argv[7]);
+    return send_dpi_changed(window, atoi(argv[3]), suggested);
+  }
+  if (argc >= 6 && (argc - 2) % 4 == 0 && strcmp(argv[1], "--ink") == 0) {
+    for (int i = 2; i < argc; i += 4) {
+      printf("%d\n", ink_width(argv[i], atoi(argv[i + 1]), strcmp(argv[i + 2], "bolditalic") == 0,
+                               argv[i + 3]));
+    }
     return 0;
   }
   RECT client, outer;
