@@ -89,8 +89,11 @@ test-asan:
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer.supp:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
+# make demo DPI=192: the menu as a desktop at that resolution shows it, saved
+# headless as $(BUILD)/demo-192.png.
+DPI ?=
 demo: build
-	@tools/demo.sh $(BUILD)
+	@tools/demo.sh $(BUILD) $(DPI)
 
 bench: build
 	@tools/install_deps.sh bench
