@@ -97,24 +97,41 @@ loader_broken() {
 }
 
 # Creates the prefix once; parallel runs wait for the first one to finish.
+# It is made in a folder of its own beside it and moved into place only once
+# it is complete, so that a making cut short (Ctrl-C, a time limit) leaves
+# nothing that a later run would take for a prefix: that run makes it anew.
 ensure_prefix() {
-  local stamp=$prefix/.cdstart-ready log
+  local stamp=$prefix/.cdstart-ready making=$prefix.making log rc
   [ -f "$stamp" ] && return 0
   mkdir -p "$(dirname "$prefix")" || return 1
   exec {lock}>"$prefix.lock" || return 1
   flock "$lock"
   if [ ! -f "$stamp" ]; then
-    log=$(timeout 300 "$loader" wineboot -i 2>&1 && timeout 60 wineserver -w 2>&1)
-    local rc=$?
-    if [ $rc -ne 0 ] || [ ! -f "$prefix/system.reg" ]; then
+    discard_prefix "$making"
+    log=$(WINEPREFIX=$making timeout 300 "$loader" wineboot -i 2>&1 &&
+          WINEPREFIX=$making timeout 60 wineserver -w 2>&1)
+    rc=$?
+    if [ $rc -ne 0 ] || [ ! -f "$making/system.reg" ]; then
       echo "wineboot failed (exit $rc): $(printf '%s\n' "$log" | tail -n 1)" >&2
+      discard_prefix "$making"
       flock -u "$lock"
       return 1
     fi
-    : >"$stamp"
+    : >"$making/.cdstart-ready"
+    # Whatever lies in the prefix's place was never finished (or is not a
+    # prefix of ours): it goes, and the new one takes its place.
+    discard_prefix "$prefix"
+    mv "$making" "$prefix" || { flock -u "$lock"; return 1; }
   fi
   flock -u "$lock"
   exec {lock}>&-
+}
+
+# Removes a prefix folder, after ending any Wine session still running in it.
+discard_prefix() {
+  [ -e "$1" ] || return 0
+  WINEPREFIX=$1 wineserver -k >/dev/null 2>&1
+  rm -rf "$1"
 }
 
 # The first Wine program of a session starts Wine's own background processes
