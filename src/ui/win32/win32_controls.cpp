@@ -51,14 +51,12 @@ void FormWindow::build_controls() {
     native.text = widen(props.caption);
     native.tooltip = widen(props.tooltip);
     const Font font = props.font.value_or(form_.props().font);
-    native.text_color = to_colorref(font.color);
+    native.text_color = font.color;
     const Rect& r = props.bounds;
     const DWORD visible = control->visible() ? WS_VISIBLE : 0;
     if (props.kind == ControlKind::BitButton) {
       native.font = make_font(font);
-      if (std::optional<Image> glyph = load_picture(props.picture)) {
-        native.glyph = over(*glyph, to_colorref(kButtonFace));
-      }
+      native.glyph = glyph_of(props);
       native.window = CreateWindowExW(
           0, L"BUTTON", native.text.c_str(),
           WS_CHILD | visible | BS_OWNERDRAW | (props.tab_order >= 0 ? WS_TABSTOP : 0), r.left,
@@ -88,6 +86,13 @@ void FormWindow::build_controls() {
   add_tooltips();
 }
 
+// A button's glyph, laid over the button face.
+std::optional<Bitmap> FormWindow::glyph_of(const ControlProps& props) const {
+  std::optional<Image> glyph = load_picture(props.picture);
+  if (!glyph) return std::nullopt;
+  return over(*glyph, resolve(backend_.colours(), kButtonFace));
+}
+
 // Sizes a label to its whole text as it is drawn in the label's own font.
 void FormWindow::size_to_text(const NativeControl& label) {
   const SIZE size = drawn_text_size(label.font, label.text, kLabelFormat);
@@ -100,10 +105,10 @@ void FormWindow::draw_label(const DRAWITEMSTRUCT& item) {
   if (!label) return;
   HDC dc = item.hDC;
   RECT area = item.rcItem;
-  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  fill(dc, area, resolve(backend_.colours(), form_.props().color));
   HGDIOBJ old = SelectObject(dc, label->font);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, label->text_color);
+  SetTextColor(dc, label_colour(backend_.colours(), label->text_color, form_.props().color));
   DrawTextW(dc, label->text.c_str(), -1, &area, kLabelFormat);
   SelectObject(dc, old);
 }
@@ -128,13 +133,13 @@ void FormWindow::draw_button(const DRAWITEMSTRUCT& item) {
   }
   RECT place{left, face.top + shift, left + text.right, face.bottom + shift};
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, native->text_color);
+  SetTextColor(dc, caption_colour(backend_.colours(), native->text_color));
   DrawTextW(dc, native->text.c_str(), -1, &place, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   SelectObject(dc, old_font);
   if (item.itemState & ODS_FOCUS) {
     RECT focus = face;
     InflateRect(&focus, -4, -4);
-    DrawFocusRect(dc, &focus);
+    draw_focus_rectangle(dc, focus, backend_.colours().colour(COLOR_BTNTEXT));
   }
 }
 

@@ -136,6 +136,12 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       }
       break;
+    case WM_SYSCOLORCHANGE:
+      colours_changed();
+      break;
+    case WM_SETTINGCHANGE:
+      if (wparam == SPI_SETHIGHCONTRAST) colours_changed();
+      break;
     case WM_CLOSE:
       // The close box; a form hides rather than being destroyed, and one
       // that a modal form has disabled does not close.
@@ -195,13 +201,15 @@ void FormWindow::paint() {
   HDC dc = BeginPaint(window_, &paint);
   RECT client;
   GetClientRect(window_, &client);
-  if (picture_ && client.right > 0 && client.bottom > 0) {
+  // In high contrast the picture is left out: it is decoration.
+  if (picture_ && !backend_.colours().high_contrast() && client.right > 0 && client.bottom > 0) {
     if (!stretched_ || stretched_->width != client.right || stretched_->height != client.bottom) {
-      stretched_ = over(scaled(*picture_, client.right, client.bottom), to_colorref(kButtonFace));
+      stretched_ = over(scaled(*picture_, client.right, client.bottom),
+                        resolve(backend_.colours(), kButtonFace));
     }
     stretched_->draw(dc, 0, 0);
   } else {
-    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    fill(dc, client, resolve(backend_.colours(), form_.props().color));
   }
   EndPaint(window_, &paint);
 }

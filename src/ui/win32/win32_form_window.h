@@ -24,7 +24,7 @@ struct NativeControl {
   std::wstring text;
   std::wstring tooltip;
   HFONT font = nullptr;
-  COLORREF text_color = 0;
+  Color text_color = kWindowText;  // the layout's
   std::optional<Bitmap> glyph;
 };
 
@@ -68,6 +68,11 @@ class FormWindow final : public FormPeer {
   void draw_button(const DRAWITEMSTRUCT& item);
   void add_tooltips();
   void open_popup_menu(POINT screen);
+  std::optional<Bitmap> glyph_of(const ControlProps& props) const;
+
+  // The system's colours changed: every cached picture over the old face
+  // goes, and everything is drawn again (win32_colours.cpp).
+  void colours_changed();
 
   Win32Backend& backend_;
   Form& form_;
