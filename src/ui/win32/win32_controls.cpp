@@ -23,6 +23,9 @@ WNDPROC button_procedure = nullptr;
 // the button, and the release over it clicks it.
 LRESULT CALLBACK every_press_clicks(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
+  if (message == WM_GETOBJECT) {
+    if (const LRESULT object = FormWindow::answer_object_request(window, wparam, lparam)) return object;
+  }
   return CallWindowProcW(button_procedure, window, message, wparam, lparam);
 }
 

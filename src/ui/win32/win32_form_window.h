@@ -48,6 +48,10 @@ class FormWindow final : public FormPeer {
     return reinterpret_cast<core::WindowHandle>(window_);
   }
 
+  // Answers an assistive technology's WM_GETOBJECT for one of the form's
+  // buttons (win32_accessible.cpp); 0 leaves it to the system.
+  static LRESULT answer_object_request(HWND control, WPARAM wparam, LPARAM lparam);
+
  private:
   // The window (win32_form_window.cpp).
   static void register_class();
