@@ -96,6 +96,9 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT:
       paint();
       return 0;
+    case WM_PRINTCLIENT:  // drawn into another's bitmap (PrintWindow, magnifiers)
+      paint(reinterpret_cast<HDC>(wparam));
+      return 0;
     case WM_SIZE:
       InvalidateRect(window_, nullptr, FALSE);
       return 0;
@@ -196,9 +199,9 @@ void FormWindow::centre_on_screen() {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void FormWindow::paint() {
+void FormWindow::paint(HDC target) {
   PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window_, &paint);
+  HDC dc = target ? target : BeginPaint(window_, &paint);
   RECT client;
   GetClientRect(window_, &client);
   // In high contrast the picture is left out: it is decoration.
@@ -211,7 +214,7 @@ void FormWindow::paint() {
   } else {
     fill(dc, client, resolve(backend_.colours(), form_.props().color));
   }
-  EndPaint(window_, &paint);
+  if (!target) EndPaint(window_, &paint);
 }
 
 NativeControl* FormWindow::find(HWND window) {

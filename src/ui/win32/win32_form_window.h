@@ -61,7 +61,7 @@ class FormWindow final : public FormPeer {
   void take_initial_focus();
   HWND initial_focus() const;
   void centre_on_screen();
-  void paint();
+  void paint(HDC target = nullptr);  // null: the window's own, in WM_PAINT
   NativeControl* find(HWND window);
 
   // The controls (win32_controls.cpp).
