@@ -17,7 +17,6 @@
 #include <oleacc.h>
 
 #include <new>
-#include <string>
 
 #include "ui/win32/win32_form_window.h"
 
@@ -28,17 +27,22 @@ struct AccessibilityCalls {
   decltype(&CreateStdAccessibleObject) create_standard_object = nullptr;
   decltype(&LresultFromObject) result_from_object = nullptr;
   decltype(&SysAllocString) allocate_string = nullptr;
+  decltype(&SysFreeString) free_string = nullptr;
 
-  bool available() const { return create_standard_object && result_from_object && allocate_string; }
+  bool available() const {
+    return create_standard_object && result_from_object && allocate_string && free_string;
+  }
 };
 
 // A library from the system folder, and the libraries it needs from there.
 HMODULE system_library(const wchar_t* name) {
-  wchar_t folder[MAX_PATH];
-  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+  wchar_t path[MAX_PATH + 16];
+  UINT length = GetSystemDirectoryW(path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return nullptr;
-  const std::wstring path = std::wstring(folder, length) + L'\\' + name;
-  return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  path[length++] = L'\\';
+  for (; *name && length < MAX_PATH + 15; ++name) path[length++] = *name;
+  path[length] = L'\0';
+  return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 template <class Function>
@@ -58,6 +62,7 @@ AccessibilityCalls load_calls() {
       call_in<decltype(calls.create_standard_object)>(oleacc, "CreateStdAccessibleObject");
   calls.result_from_object = call_in<decltype(calls.result_from_object)>(oleacc, "LresultFromObject");
   calls.allocate_string = call_in<decltype(calls.allocate_string)>(oleaut, "SysAllocString");
+  calls.free_string = call_in<decltype(calls.free_string)>(oleaut, "SysFreeString");
   return calls;
 }
 
@@ -73,9 +78,13 @@ bool is_self(const VARIANT& child) {
 // The system's accessible object of a button, with a description.
 class DescribedButton final : public IAccessible, public IOleWindow {
  public:
-  DescribedButton(HWND button, IAccessible* system, std::wstring description,
+  // Takes over one reference to `system`; `description` is copied.
+  DescribedButton(HWND button, IAccessible* system, const wchar_t* description,
                   const AccessibilityCalls& calls)
-      : button_(button), system_(system), description_(std::move(description)), calls_(calls) {}
+      : button_(button),
+        system_(system),
+        description_(calls.allocate_string(description)),
+        calls_(calls) {}
   DescribedButton(const DescribedButton&) = delete;
   DescribedButton& operator=(const DescribedButton&) = delete;
 
@@ -114,7 +123,7 @@ class DescribedButton final : public IAccessible, public IOleWindow {
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
     if (!is_self(child)) return system_->get_accDescription(child, description);
     if (!description) return E_POINTER;
-    *description = calls_.allocate_string(description_.c_str());
+    *description = calls_.allocate_string(description_);
     return *description ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
@@ -198,18 +207,21 @@ class DescribedButton final : public IAccessible, public IOleWindow {
   }
 
  private:
-  ~DescribedButton() { system_->Release(); }
+  ~DescribedButton() {
+    calls_.free_string(description_);
+    system_->Release();
+  }
 
   HWND button_;
   IAccessible* system_;  // one reference of its own
-  std::wstring description_;
+  BSTR description_;
   const AccessibilityCalls& calls_;
   ULONG references_ = 1;
 };
 
 // The answer to WM_GETOBJECT for the client area of `button`: its system
 // object with `description`, or 0 to leave the answer to the system.
-LRESULT described_object(HWND button, WPARAM wparam, const std::wstring& description) {
+LRESULT described_object(HWND button, WPARAM wparam, const wchar_t* description) {
   const AccessibilityCalls& calls = accessibility_calls();
   if (!calls.available()) return 0;
   IAccessible* system = nullptr;
@@ -237,7 +249,7 @@ LRESULT FormWindow::answer_object_request(HWND control, WPARAM wparam, LPARAM lp
   auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(GetParent(control), GWLP_USERDATA));
   const NativeControl* native = self ? self->find(control) : nullptr;
   if (!native || native->tooltip.empty()) return 0;
-  return described_object(control, wparam, native->tooltip);
+  return described_object(control, wparam, native->tooltip.c_str());
 }
 
 }  // namespace ui::win32
