@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kClassicFace = RGB(0xD4, 0xD0, 0xC8);  // Windows 2000's
 
 // What the tests make the system say.
@@ -206,52 +208,56 @@ class Win32ColoursTest : public ::testing::Test {
   app::TForm1* menu = nullptr;
 };
 
-const wchar_t* const kBlackCaptions[] = {L"Programm installieren",
-                                         L"Netzwerkarbeitsplatztreiber installieren",
-                                         L"Handbuch lesen", L"Prospekt lesen"};
+// The menu on one scheme of system colours.
+struct MenuCase {
+  const char* name;
+  COLORREF face;
+  COLORREF button_text;
+  bool high_contrast;
+  COLORREF captions;  // what the layout's black captions are drawn in
+  COLORREF beenden;   // what the layout's red "Beenden" is drawn in
+  bool picture;       // whether the picture shows behind the buttons
+};
 
-TEST_F(Win32ColoursTest, OrdinaryColoursKeepTheLegibleBlackAndTurnTheRedToo) {
-  system.set(kClassicFace, kBlack, kBlack, false);
-  const HWND form = open_menu();
-  const Printed printed(form);
-  for (const wchar_t* caption : kBlackCaptions) {
-    EXPECT_GT(printed.count(caption_half(form, caption), kBlack), 40) << caption;
-  }
-  // Red on the classic face is 2.6:1: "Beenden" takes the system's text.
-  EXPECT_EQ(printed.count_reds(caption_half(form, L"&Beenden")), 0);
-  EXPECT_GT(printed.count(caption_half(form, L"&Beenden"), kBlack), 10);
-  for (const POINT& point : kPicturePoints) EXPECT_NE(printed.at(point.x, point.y), kClassicFace);
-}
+void PrintTo(const MenuCase& c, std::ostream* out) { *out << c.name; }
 
-TEST_F(Win32ColoursTest, DarkColoursTurnTheBlackCaptionsToTheSystemsTextAndKeepTheRed) {
-  system.set(kBlack, kWhite, kWhite, false);
-  const HWND form = open_menu();
-  const Printed printed(form);
-  for (const wchar_t* caption : kBlackCaptions) {
-    EXPECT_GT(printed.count(caption_half(form, caption), kWhite), 40) << caption;
-  }
-  // Red on black is 5.25:1.
-  EXPECT_GT(printed.count_reds(caption_half(form, L"&Beenden")), 10);
-  EXPECT_EQ(printed.count(caption_half(form, L"&Beenden"), kWhite), 0);
-  for (const POINT& point : kPicturePoints) EXPECT_NE(printed.at(point.x, point.y), kBlack);
-}
+class Win32MenuColoursTest : public Win32ColoursTest,
+                             public ::testing::WithParamInterface<MenuCase> {};
 
-TEST_F(Win32ColoursTest, HighContrastDrawsEveryCaptionAndMarkInTheSystemsColoursWithoutThePicture) {
-  system.set(kBlack, kYellow, kGreen, true);
+TEST_P(Win32MenuColoursTest, CaptionsFocusMarkAndPictureTakeTheColoursTheyShould) {
+  const MenuCase& c = GetParam();
+  system.set(c.face, c.button_text, kGreen, c.high_contrast);
   const HWND form = open_menu();
   ASSERT_EQ(GetFocus(), control(form, L"&Beenden"));
   const Printed printed(form);
-  for (const wchar_t* caption : kBlackCaptions) {
-    EXPECT_GT(printed.count(caption_half(form, caption), kYellow), 40) << caption;
+  for (const wchar_t* caption :
+       {L"Programm installieren", L"Netzwerkarbeitsplatztreiber installieren", L"Handbuch lesen",
+        L"Prospekt lesen"}) {
+    EXPECT_GT(printed.count(caption_half(form, caption), c.captions), 40) << caption;
   }
-  // The red "Beenden" too, though red on black would stand out.
-  EXPECT_GT(printed.count(caption_half(form, L"&Beenden"), kYellow), 10);
-  EXPECT_EQ(printed.count_reds(caption_half(form, L"&Beenden")), 0);
-  EXPECT_GE(printed.count(focus_edge(form, L"&Beenden"), kYellow), 8);
-  EXPECT_EQ(printed.count(focus_edge(form, L"Handbuch lesen"), kYellow), 0);
-  // The picture is left out: the face wherever it would show.
-  for (const POINT& point : kPicturePoints) EXPECT_EQ(printed.at(point.x, point.y), kBlack);
+  EXPECT_GT(printed.count(caption_half(form, L"&Beenden"), c.beenden), 10);
+  if (c.beenden != kRed) {
+    EXPECT_EQ(printed.count_reds(caption_half(form, L"&Beenden")), 0);
+  }
+  // The focus mark, dotted in the system's button text.
+  EXPECT_GE(printed.count(focus_edge(form, L"&Beenden"), c.button_text), 8);
+  EXPECT_EQ(printed.count(focus_edge(form, L"Handbuch lesen"), c.button_text), 0);
+  for (const POINT& point : kPicturePoints) {
+    EXPECT_EQ(printed.at(point.x, point.y) != c.face, c.picture) << point.x << "," << point.y;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, Win32MenuColoursTest,
+    ::testing::Values(
+        // Red on the classic face is 2.6:1: "Beenden" takes the system's text.
+        MenuCase{"Classic", kClassicFace, kBlack, false, kBlack, kBlack, true},
+        // On black the black captions take the system's white; red, 5.25:1, stays.
+        MenuCase{"Dark", kBlack, kWhite, false, kWhite, kRed, true},
+        // High contrast: the system's colours for all, and no picture.
+        MenuCase{"HighContrastBlack", kBlack, kYellow, true, kYellow, kYellow, false},
+        MenuCase{"HighContrastWhite", kWhite, kBlack, true, kBlack, kBlack, false}),
+    [](const ::testing::TestParamInfo<MenuCase>& c) { return std::string(c.param.name); });
 
 TEST_F(Win32ColoursTest, HighContrastDrawsTheAboutBoxsLabelsInTheSystemsWindowText) {
   system.set(kWhite, kYellow, kGreen, true);
