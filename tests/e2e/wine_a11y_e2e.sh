@@ -13,7 +13,7 @@
 
 MAIN="CD-ROM Tarvolin"
 msaa() { wine_run "$TOOLS/win_msaa.exe" "$1" 2>/dev/null | tr -d '\r'; }
-# The line win_msaa prints for the control named $2 in window $1.
+# The line for the control named $2 among win_msaa's lines $1.
 control_of() { grep -F -- "|$2|" <<<"$1" | head -1; }
 field() { cut -d'|' -f"$1" <<<"$2"; }
 has_state() { tr ',' '\n' <<<"$(field 6 "$1")" | grep -qx "$2"; }
@@ -28,7 +28,9 @@ white() { grep -c '^FFFFFF$'; }
 red() { grep -cE '^[C-F].[0-3].[0-3].$'; }  # red at least C0, green and blue below 40
 # The geometry win_probe gives the control captioned $2 in window $1:
 # left top width height text-width.
-geometry() { grep -F -- " $2" <<<"$(probe "$1" | grep '^child')" | head -1 | awk '{print $3, $4, $5, $6, $7}'; }
+geometry() {
+  grep -F -- " $2" <<<"$(probe "$1" | grep '^child')" | head -1 | awk '{print $3, $4, $5, $6, $7}'
+}
 # A button's caption, right of its glyph (which lies left of the caption,
 # glyph width $3), clear of the button's frame and focus mark.
 caption_area() {

@@ -43,7 +43,7 @@ static VARIANT self_child(void) {
   return child;
 }
 
-typedef HRESULT(STDMETHODCALLTYPE* TextProperty)(IAccessible*, VARIANT, BSTR*);
+typedef HRESULT (*TextProperty)(IAccessible*, VARIANT, BSTR*);
 
 /* One text property, or "-" where the object has none. */
 static void put_property(IAccessible* object, VARIANT child, TextProperty property) {
@@ -77,13 +77,13 @@ static void put_states(IAccessible* object, VARIANT child) {
   if (first) fputs("normal", out);
 }
 
-static HRESULT STDMETHODCALLTYPE name_of(IAccessible* o, VARIANT c, BSTR* t) {
+static HRESULT name_of(IAccessible* o, VARIANT c, BSTR* t) {
   return IAccessible_get_accName(o, c, t);
 }
-static HRESULT STDMETHODCALLTYPE shortcut_of(IAccessible* o, VARIANT c, BSTR* t) {
+static HRESULT shortcut_of(IAccessible* o, VARIANT c, BSTR* t) {
   return IAccessible_get_accKeyboardShortcut(o, c, t);
 }
-static HRESULT STDMETHODCALLTYPE description_of(IAccessible* o, VARIANT c, BSTR* t) {
+static HRESULT description_of(IAccessible* o, VARIANT c, BSTR* t) {
   return IAccessible_get_accDescription(o, c, t);
 }
 
