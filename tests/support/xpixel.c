@@ -2,7 +2,9 @@
  * WINDOW is an id or "root"; coordinates are relative to it. One RRGGBB a line.
  * xpixel WINDOW --ink X Y WIDTH HEIGHT prints how far ink reaches in that
  * rectangle: one past the last column, counted from X, that holds a pixel
- * of another colour than the rectangle's most common one (0: none). */
+ * of another colour than the rectangle's most common one (0: none).
+ * xpixel WINDOW --area X Y WIDTH HEIGHT prints every pixel of that rectangle,
+ * row by row, one RRGGBB a line ("outside" where it leaves the window). */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
@@ -29,9 +31,20 @@ static int ink_reach(XImage* image, int left, int top, int width, int height) {
   return 0;
 }
 
+static void print_pixel(XImage* image, const XWindowAttributes* attributes, int x, int y) {
+  if (x < 0 || y < 0 || x >= attributes->width || y >= attributes->height) {
+    printf("outside\n");
+    return;
+  }
+  unsigned long pixel = XGetPixel(image, x, y);
+  printf("%02lX%02lX%02lX\n", (pixel & image->red_mask) >> 16, (pixel & image->green_mask) >> 8,
+         pixel & image->blue_mask);
+}
+
 int main(int argc, char** argv) {
   int ink = argc == 7 && strcmp(argv[2], "--ink") == 0;
-  if (!ink && (argc < 4 || argc % 2 != 0)) return 2;
+  int area = argc == 7 && strcmp(argv[2], "--area") == 0;
+  if (!ink && !area && (argc < 4 || argc % 2 != 0)) return 2;
   Display* display = XOpenDisplay(NULL);
   if (!display) return 1;
   Window window = strcmp(argv[1], "root") == 0 ? DefaultRootWindow(display)
@@ -49,15 +62,14 @@ int main(int argc, char** argv) {
       printf("%d\n", ink_reach(image, x, y, w, h));
     }
   }
-  for (int i = 2; !ink && i + 1 < argc; i += 2) {
-    int x = atoi(argv[i]), y = atoi(argv[i + 1]);
-    if (x < 0 || y < 0 || x >= attributes.width || y >= attributes.height) {
-      printf("outside\n");
-      continue;
+  if (area) {
+    int x = atoi(argv[3]), y = atoi(argv[4]), w = atoi(argv[5]), h = atoi(argv[6]);
+    for (int row = y; row < y + h; ++row) {
+      for (int column = x; column < x + w; ++column) print_pixel(image, &attributes, column, row);
     }
-    unsigned long pixel = XGetPixel(image, x, y);
-    printf("%02lX%02lX%02lX\n", (pixel & image->red_mask) >> 16,
-           (pixel & image->green_mask) >> 8, pixel & image->blue_mask);
+  }
+  for (int i = 2; !ink && !area && i + 1 < argc; i += 2) {
+    print_pixel(image, &attributes, atoi(argv[i]), atoi(argv[i + 1]));
   }
   XDestroyImage(image);
   XCloseDisplay(display);

@@ -49,15 +49,6 @@ std::wstring widen(std::string_view utf8) {
   return wide;
 }
 
-COLORREF to_colorref(Color color) {
-  switch (color.kind) {
-    case Color::Kind::ButtonFace: return GetSysColor(COLOR_BTNFACE);
-    case Color::Kind::WindowText: return GetSysColor(COLOR_WINDOWTEXT);
-    case Color::Kind::Rgb: break;
-  }
-  return RGB(color.rgb >> 16 & 0xFF, color.rgb >> 8 & 0xFF, color.rgb & 0xFF);
-}
-
 HWND Win32Backend::application_window() {
   if (application_) return application_;
   const HINSTANCE instance = GetModuleHandleW(nullptr);

@@ -8,14 +8,18 @@
 #include <vector>
 
 #include "ui/backend.h"
+#include "ui/win32/win32_colours.h"
 
 namespace ui::win32 {
 
 std::wstring widen(std::string_view utf8);
-COLORREF to_colorref(Color color);
 
 class Win32Backend final : public Backend {
  public:
+  Win32Backend() = default;
+  // A backend that asks `colours` for the system's colours (tests).
+  explicit Win32Backend(const SystemColours& colours) : colours_(&colours) {}
+
   std::unique_ptr<FormPeer> realise(Form& form) override;
   bool wait() override;
   void process_messages() override;
@@ -35,6 +39,8 @@ class Win32Backend final : public Backend {
   void remove_form(HWND window) { std::erase(forms_, window); }
   HWND main_form() const { return forms_.empty() ? nullptr : forms_.front(); }
 
+  const SystemColours& colours() const { return *colours_; }
+
  private:
   void dispatch(MSG& message);
 
@@ -42,6 +48,7 @@ class Win32Backend final : public Backend {
   std::wstring title_;
   HWND application_ = nullptr;
   Cursor cursor_ = Cursor::Default;
+  const SystemColours* colours_ = &system_colours();
 };
 
 // Creates the native window of a form (see win32_form_window.h).

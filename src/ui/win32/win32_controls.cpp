@@ -24,6 +24,9 @@ WNDPROC button_procedure = nullptr;
 // the button, and the release over it clicks it.
 LRESULT CALLBACK every_press_clicks(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
+  if (message == WM_GETOBJECT) {
+    if (const LRESULT object = FormWindow::answer_object_request(window, wparam, lparam)) return object;
+  }
   return CallWindowProcW(button_procedure, window, message, wparam, lparam);
 }
 
@@ -53,7 +56,7 @@ void FormWindow::build_controls() {
     native.id = next_id++;
     native.text = widen(props.caption);
     native.tooltip = widen(props.tooltip);
-    native.text_color = to_colorref(props.font.value_or(form_.props().font).color);
+    native.text_color = props.font.value_or(form_.props().font).color;
     const DWORD visible = control->visible() ? WS_VISIBLE : 0;
     const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(native.id));
     if (props.kind == ControlKind::BitButton) {
@@ -94,10 +97,7 @@ void FormWindow::lay_out_controls() {
     const Rect r = scale_.rect(props.bounds);
     if (props.kind == ControlKind::BitButton) {
       native.font = make_font(font);
-      native.glyph.reset();
-      if (std::optional<Image> glyph = load_picture(props.picture, scale_)) {
-        native.glyph = over(*glyph, to_colorref(kButtonFace));
-      }
+      native.glyph = glyph_of(props);
     } else if (props.kind == ControlKind::Label) {
       native.font = props.font ? make_font(font) : window_font_;
     }
@@ -108,6 +108,13 @@ void FormWindow::lay_out_controls() {
     if (props.kind == ControlKind::Label) size_to_text(native);
   }
   for (HFONT font : old_fonts) DeleteObject(font);
+}
+
+// A button's glyph at the window's scale, laid over the button face.
+std::optional<Bitmap> FormWindow::glyph_of(const ControlProps& props) const {
+  std::optional<Image> glyph = load_picture(props.picture, scale_);
+  if (!glyph) return std::nullopt;
+  return over(*glyph, resolve(backend_.colours(), kButtonFace));
 }
 
 // Sizes a label to its whole text as it is drawn in the label's own font.
@@ -122,10 +129,10 @@ void FormWindow::draw_label(const DRAWITEMSTRUCT& item) {
   if (!label) return;
   HDC dc = item.hDC;
   RECT area = item.rcItem;
-  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  fill(dc, area, resolve(backend_.colours(), form_.props().color));
   HGDIOBJ old = SelectObject(dc, label->font);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, label->text_color);
+  SetTextColor(dc, label_colour(backend_.colours(), label->text_color, form_.props().color));
   DrawTextW(dc, label->text.c_str(), -1, &area, kLabelFormat);
   SelectObject(dc, old);
 }
@@ -150,7 +157,7 @@ void FormWindow::draw_button(const DRAWITEMSTRUCT& item) {
   }
   RECT place{left, face.top + shift, left + text.right, face.bottom + shift};
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, native->text_color);
+  SetTextColor(dc, caption_colour(backend_.colours(), native->text_color));
   DrawTextW(dc, native->text.c_str(), -1, &place, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   SelectObject(dc, old_font);
   if (item.itemState & ODS_FOCUS) {
@@ -158,7 +165,7 @@ void FormWindow::draw_button(const DRAWITEMSTRUCT& item) {
     RECT focus = face;
     InflateRect(&focus, -scale_.edge(kFocusInset), -scale_.edge(kFocusInset));
     for (int line = 0; line < scale_.edge(1); ++line) {
-      DrawFocusRect(dc, &focus);
+      draw_focus_rectangle(dc, focus, backend_.colours().colour(COLOR_BTNTEXT));
       InflateRect(&focus, -1, -1);
     }
   }

@@ -96,6 +96,9 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT:
       paint();
       return 0;
+    case WM_PRINTCLIENT:  // drawn into another's bitmap (PrintWindow, magnifiers)
+      paint(reinterpret_cast<HDC>(wparam));
+      return 0;
     case WM_SIZE:
       InvalidateRect(window_, nullptr, FALSE);
       return 0;
@@ -140,6 +143,12 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         take_initial_focus();
         return 0;
       }
+      break;
+    case WM_SYSCOLORCHANGE:
+      colours_changed();
+      break;
+    case WM_SETTINGCHANGE:
+      if (wparam == SPI_SETHIGHCONTRAST) colours_changed();
       break;
     case WM_CLOSE:
       // The close box; a form hides rather than being destroyed, and one
@@ -222,20 +231,22 @@ void FormWindow::change_scale(const Scale& scale, const RECT& outer) {
   InvalidateRect(window_, nullptr, TRUE);
 }
 
-void FormWindow::paint() {
+void FormWindow::paint(HDC target) {
   PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window_, &paint);
+  HDC dc = target ? target : BeginPaint(window_, &paint);
   RECT client;
   GetClientRect(window_, &client);
-  if (picture_ && client.right > 0 && client.bottom > 0) {
+  // In high contrast the picture is left out: it is decoration.
+  if (picture_ && !backend_.colours().high_contrast() && client.right > 0 && client.bottom > 0) {
     if (!stretched_ || stretched_->width != client.right || stretched_->height != client.bottom) {
-      stretched_ = over(scaled(*picture_, client.right, client.bottom), to_colorref(kButtonFace));
+      stretched_ = over(scaled(*picture_, client.right, client.bottom),
+                        resolve(backend_.colours(), kButtonFace));
     }
     stretched_->draw(dc, 0, 0);
   } else {
-    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    fill(dc, client, resolve(backend_.colours(), form_.props().color));
   }
-  EndPaint(window_, &paint);
+  if (!target) EndPaint(window_, &paint);
 }
 
 NativeControl* FormWindow::find(HWND window) {

@@ -25,7 +25,7 @@ struct NativeControl {
   std::wstring text;
   std::wstring tooltip;
   HFONT font = nullptr;
-  COLORREF text_color = 0;
+  Color text_color = kWindowText;  // the layout's
   std::optional<Bitmap> glyph;
 };
 
@@ -49,6 +49,10 @@ class FormWindow final : public FormPeer {
     return reinterpret_cast<core::WindowHandle>(window_);
   }
 
+  // Answers an assistive technology's WM_GETOBJECT for one of the form's
+  // buttons (win32_accessible.cpp); 0 leaves it to the system.
+  static LRESULT answer_object_request(HWND control, WPARAM wparam, LPARAM lparam);
+
  private:
   // The window (win32_form_window.cpp).
   static void register_class();
@@ -60,7 +64,7 @@ class FormWindow final : public FormPeer {
   void take_initial_focus();
   HWND initial_focus() const;
   void centre_on_screen();
-  void paint();
+  void paint(HDC target = nullptr);  // null: the window's own, in WM_PAINT
   NativeControl* find(HWND window);
 
   // The controls (win32_controls.cpp).
@@ -72,6 +76,11 @@ class FormWindow final : public FormPeer {
   void draw_button(const DRAWITEMSTRUCT& item);
   void add_tooltips();
   void open_popup_menu(POINT screen);
+  std::optional<Bitmap> glyph_of(const ControlProps& props) const;
+
+  // The system's colours changed: every cached picture over the old face
+  // goes, and everything is drawn again (win32_colours.cpp).
+  void colours_changed();
 
   Win32Backend& backend_;
   Form& form_;
