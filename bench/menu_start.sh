@@ -5,9 +5,12 @@
 # one line of text, all in the same run; the click on "Programm installieren"
 # until the installer runs; peak RSS. Where they are installed, two peers in
 # the same run: Tk (wish) with the same five buttons and a GTK 3 dialog
-# (yad) with five buttons, each until its window is mapped. Medians over RUNS
-# runs (default 21).
-# Usage: bench/menu_start.sh BUILD-FOLDER
+# (yad) with five buttons, each until its window is mapped. Then the same at
+# 200 %, on the same server with Xft.dpi 192, against the Xft floor at that
+# scale (a 770 x 436 window, its text twice the size). BASELINE=PROGRAM adds
+# another build of the menu, painted at 100 % in the same runs: a change's
+# cost, measured against the same floor. Medians over RUNS runs (default 21).
+# Usage: [BASELINE=PROGRAM] bench/menu_start.sh BUILD-FOLDER
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,6 +26,11 @@ mkdir "$work/medium"
 cp "$build/cdstart" "$work/medium/cdstart"
 cc -O2 -o "$work/medium/INST.EXE" "$here/stamp.c"
 touch "$work/medium/Handbuch.pdf"
+if [ -n "${BASELINE:-}" ]; then
+  mkdir "$work/baseline"
+  cp "$BASELINE" "$work/baseline/cdstart"
+  touch "$work/baseline/Handbuch.pdf"
+fi
 
 . "$here/x_server.sh"
 start_x_server "$work"
@@ -44,7 +52,18 @@ for _ in $(seq "$runs"); do
       --button="Netzwerkarbeitsplatztreiber installieren:1" --button="Handbuch lesen:2" \
       --button="Prospekt lesen:3" --button="Beenden:4" 2>/dev/null | sed 's/^/yad /'
   fi
+  if [ -n "${BASELINE:-}" ]; then
+    "$work/x_probe" --expect 26 16 D4D0C8 -- "$work/baseline/cdstart" | sed 's/^/baseline /'
+  fi
 done >"$work/results"
+
+# At 200 %, as a desktop announces it; the server keeps it (-noreset).
+echo 'Xft.dpi: 192' | xrdb -merge
+for _ in $(seq "$runs"); do
+  "$work/x_probe" --expect 0 0 000000 --expect 10 10 D4D0C8 -- "$work/floor_xft" 192 |
+    sed 's/^/xft200 /'
+  "$work/x_probe" --expect 52 32 D4D0C8 -- "$work/medium/cdstart" | sed 's/^/cdstart200 /'
+done >>"$work/results"
 
 python3 - "$work/results" <<'PY'
 import statistics, sys
@@ -61,6 +80,13 @@ print(f"menu mapped        cdstart {ms(m['cdstart', 'mapped'])}   xlib floor {ms
       f"   ratio {m['cdstart', 'mapped'] / m['xlib', 'mapped']:4.2f}")
 print(f"menu painted       cdstart {ms(m['cdstart', 'painted'])}   xft floor  {ms(floor)}"
       f"   ratio {m['cdstart', 'painted'] / floor:4.2f}   (goal <= 1.5)")
+if ("baseline", "painted") in m:
+    before, after = m["baseline", "painted"] / floor, m["cdstart", "painted"] / floor
+    print(f"  against BASELINE baseline {ms(m['baseline', 'painted'])}   xft floor  {ms(floor)}"
+          f"   ratio {before:4.2f}   (this build's ratio {after / before - 1:+.1%})")
+floor200 = m["xft200", "painted"]
+print(f"painted at 200 %   cdstart {ms(m['cdstart200', 'painted'])}   xft floor  {ms(floor200)}"
+      f"   ratio {m['cdstart200', 'painted'] / floor200:4.2f}   (goal <= 1.6; 770 x 436)")
 print(f"mapped to painted  cdstart {ms(m['cdstart', 'painted'] - m['cdstart', 'mapped'])}"
       f"   xft floor  {ms(floor - m['xft', 'mapped'])}           (goal <= 3 ms)")
 print(f"click to start     cdstart {ms(m['cdstart', 'click_to_start'])}"

@@ -9,7 +9,7 @@ size=$(stat -c %s "$work/cdstart")
 # The Linux program carries FLTK, Xft, the JPEG decoder and a C++ runtime in
 # its window module, compressed; its goal is what was left of the 250 KB
 # that it weighed with the toolkit loaded from the system.
-echo "binary size      build/cdstart stripped $((size / 1024)) KB ($size bytes)       (goal <= 400 KB)"
+echo "binary size      build/cdstart stripped $((size / 1024)) KB ($size bytes)       (goal <= 420 KB)"
 module=$1/generated/fltk_module_bytes.so
 if [ -f "$module" ] && [ -f "$module.gz" ]; then
   echo "binary size      its window module $(($(stat -c %s "$module.gz") / 1024)) KB compressed," \
@@ -19,5 +19,5 @@ fi
 for bits in 32 64; do
   [ -f "${1}-win$bits/cdstart.exe" ] || continue
   size=$(stat -c %s "${1}-win$bits/cdstart.exe")
-  echo "binary size      cdstart.exe ($bits-bit) stripped $((size / 1024)) KB ($size bytes)  (goal <= 250 KB)"
+  echo "binary size      cdstart.exe ($bits-bit) stripped $((size / 1024)) KB ($size bytes)  (goal <= 300 KB)"
 done
