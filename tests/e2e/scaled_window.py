@@ -5,7 +5,10 @@ that scale, its caption wholly inside it. Prints one line a check, "ok NAME"
 or "FAIL NAME: why", for the end-to-end tests' tally.
 
 Usage: scaled_window.py SCREENSHOT.ppm LEFT TOP DPI RENDERED-FOLDER FACE BUTTON...
-  LEFT TOP   the window's client origin on the screenshot
+  LEFT TOP   the window's client origin on the screenshot; "~LEFT ~TOP": near
+             there, within 2 pixels each way, where the first button's frame
+             is (a compositor may show a window a pixel off the place that
+             X gives it); the place found is reported
   FACE       the button face colour, RRGGBB, or "auto": the colour inside the
              first button, clear of everything on it
   BUTTON     NAME|LEFT|TOP|WIDTH|HEIGHT|GLYPH|CAPTION-COLOUR|INK-WIDTH
@@ -135,8 +138,35 @@ def main(argv):
     if argv[1] == "--ink":
         return print_ink(argv)
     shot, left, top, dpi, rendered, face = argv[1:7]
-    left, top, dpi = int(left), int(top), float(dpi)
+    near = left.startswith("~")
+    left, top, dpi = int(left.lstrip("~")), int(top.lstrip("~")), float(dpi)
     screen = Screen(shot)
+    if near:
+        # Where the first button's frame is, near the place given: on each
+        # side its frame, two pixels wide, and no face just outside it; the
+        # face just inside.
+        first = argv[7].split("|")
+        l, t, w, h = (int(v) for v in first[1:5])
+        wanted = colour(face) if face != "auto" else None
+        found = None
+        for dy in (0, 1, -1, 2, -2):
+            for dx in (0, 1, -1, 2, -2):
+                x0, y0 = left + dx + edge(l, dpi), top + dy + edge(t, dpi)
+                x1, y1 = left + dx + edge(l + w, dpi), top + dy + edge(t + h, dpi)
+                my, mx = (y0 + y1) // 2, (x0 + x1) // 2
+                ref = wanted or screen.at(x0 + FACE_INSET, y0 + FACE_INSET)
+                sides = [screen.at(x0, my), screen.at(x1 - 1, my), screen.at(mx, y0), screen.at(mx, y1 - 1)]
+                past = [screen.at(x0 - 1, my), screen.at(x1, my), screen.at(mx, y0 - 1), screen.at(mx, y1)]
+                within = [screen.at(x0 + 2, my), screen.at(x1 - 3, my), screen.at(mx, y0 + 2), screen.at(mx, y1 - 3)]
+                if (all(p is not None and p != ref for p in sides + past)
+                        and all(p == ref for p in within)) and found is None:
+                    found = (dx, dy)
+        if found is None:
+            print(f"FAIL {dpi:g} dpi: the window shows near {left},{top}: no button frame within 2 px")
+            return 1
+        print(f"ok   {dpi:g} dpi: the window shows at {left + found[0]},{top + found[1]}, "
+              f"{found[0]:+d},{found[1]:+d} px from where X puts it")
+        left, top = left + found[0], top + found[1]
     if face == "auto":
         first = argv[7].split("|")
         face = screen.at(left + edge(int(first[1]), dpi) + FACE_INSET,

@@ -1,5 +1,5 @@
 # GNOME's window manager, mutter 43, headless with a 1024x768 virtual
-# monitor and Xwayland, for the end-to-end tests under real desktops.
+# monitor (2048x1536 at scale 2) and Xwayland, for the end-to-end tests under real desktops.
 # Sourced after tests/e2e/lib.sh (E2E_WORK must exist).
 #
 # Input goes through mutter itself: its org.gnome.Mutter.RemoteDesktop
@@ -20,6 +20,18 @@
 
 DESK_NAME="GNOME (mutter 43)"
 DESK_FRAMES=yes
+# The monitor's scale (1 or 2; set before desk_start), as GNOME's display
+# settings keep it (the interface's scaling-factor): at 2 a monitor of
+# twice the pixels each way, in mutter's default physical layout, where X
+# windows are shown 1:1 and X11 programs scale themselves by Xft.dpi, which
+# GNOME's settings daemon sets (here the test does).
+DESK_SCALE=1
+# What the desktop's settings daemon announces in Xft.dpi at scale 2
+# (here the test announces it in its stead).
+# shellcheck disable=SC2034
+DESK_XFT_DPI_AT_2=192
+# X pixels to a point of the desktop, at any scale.
+DESK_X_PER_POINT=1
 
 DESK_DIR=$E2E_WORK/mutter
 DESK_PYTHON=/usr/bin/python3  # Debian's, the one that has python3-gi
@@ -49,6 +61,7 @@ import sys
 from gi.repository import Gio, GLib
 
 NAME = "org.gnome.Mutter.RemoteDesktop"
+WIDTH, HEIGHT, SCALE = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
 bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 
 def call(path, interface, method, signature=None, *args):
@@ -74,10 +87,11 @@ for line in sys.stdin:
         if words[0] == "home":
             home()
         elif words[0] == "move":
-            # (mutter keeps the pointer on the 1024x768 monitor)
-            to_x = min(max(int(words[1]), 0), 1023)
-            to_y = min(max(int(words[2]), 0), 767)
-            notify("PointerMotionRelative", "(dd)", float(to_x - x), float(to_y - y))
+            # (mutter keeps the pointer on the monitor)
+            to_x = min(max(int(words[1]), 0), WIDTH - 1)
+            to_y = min(max(int(words[2]), 0), HEIGHT - 1)
+            # (relative motion comes in the monitor's logical pixels)
+            notify("PointerMotionRelative", "(dd)", (to_x - x) / SCALE, (to_y - y) / SCALE)
             x, y = to_x, to_y
         elif words[0] == "button":  # evdev code, 1 pressed / 0 released
             notify("PointerButton", "(ib)", int(words[1], 0), words[2] == "1")
@@ -103,6 +117,15 @@ desk_start() {
   local i run="$DESK_DIR/run" bus="$DESK_DIR/bus" log="$DESK_DIR/mutter.log" reply
   rm -rf "$DESK_DIR"
   mkdir -p "$DESK_DIR/home" && mkdir -m 700 "$run" || return 1
+  DESK_SIZE=$((1024 * DESK_SCALE))x$((768 * DESK_SCALE))
+  local settings=()
+  if [ "$DESK_SCALE" != 1 ]; then
+    # GSettings from a key file of our own (there is no dconf here).
+    mkdir -p "$DESK_DIR/home/config/glib-2.0/settings"
+    printf '[org/gnome/desktop/interface]\nscaling-factor=uint32 %s\n' "$DESK_SCALE" \
+      >"$DESK_DIR/home/config/glib-2.0/settings/keyfile"
+    settings=(GSETTINGS_BACKEND=keyfile)
+  fi
   # Mutter makes the X socket folder itself, but with the umask's mode,
   # and then refuses it as not writable.
   mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix
@@ -113,8 +136,8 @@ desk_start() {
   for i in $(seq 100); do [ -S "$bus" ] && break; sleep 0.02; done
   DESK_BUS="unix:path=$bus"
   env -u DISPLAY -u WAYLAND_DISPLAY HOME="$DESK_DIR/home" XDG_RUNTIME_DIR="$run" \
-      XDG_CONFIG_HOME="$DESK_DIR/home/config" DBUS_SESSION_BUS_ADDRESS="$DESK_BUS" \
-    mutter --wayland --headless --virtual-monitor 1024x768 --wayland-display wayland-e2e \
+      XDG_CONFIG_HOME="$DESK_DIR/home/config" DBUS_SESSION_BUS_ADDRESS="$DESK_BUS" "${settings[@]}" \
+    mutter --wayland --headless --virtual-monitor "$DESK_SIZE" --wayland-display wayland-e2e \
       >"$log" 2>&1 &
   DESK_MUTTER_PID=$!
   # Mutter names its X display in the log once Xwayland is on its way,
@@ -144,7 +167,7 @@ desk_start() {
 
   desk_write_helper
   mkfifo "$DESK_DIR/to-input" "$DESK_DIR/from-input" || return 1
-  DBUS_SESSION_BUS_ADDRESS="$DESK_BUS" "$DESK_PYTHON" "$DESK_DIR/input.py" \
+  DBUS_SESSION_BUS_ADDRESS="$DESK_BUS" "$DESK_PYTHON" "$DESK_DIR/input.py" "${DESK_SIZE%x*}" "${DESK_SIZE#*x}" "$DESK_SCALE" \
     <"$DESK_DIR/to-input" >"$DESK_DIR/from-input" 2>"$DESK_DIR/input.log" &
   DESK_INPUT_PID=$!
   # (Opened in the order the helper opens them, or both sides block.)
@@ -162,6 +185,19 @@ desk_start() {
   done
   echo "Xwayland got no keyboard from mutter" >&2
   return 1
+}
+
+# The scale mutter gives its monitor, as GNOME's display settings read it
+# (DisplayConfig.GetCurrentState: each logical monitor's scale).
+desk_monitor_scale() {
+  DBUS_SESSION_BUS_ADDRESS=$DESK_BUS "$DESK_PYTHON" - <<'PYTHON'
+from gi.repository import Gio
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+state = bus.call_sync("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                      "org.gnome.Mutter.DisplayConfig", "GetCurrentState", None, None,
+                      Gio.DBusCallFlags.NONE, 5000, None).unpack()
+print(" ".join("%g" % logical[2] for logical in state[2]))
+PYTHON
 }
 
 # The X server's pointer position, as "X Y".
@@ -228,7 +264,7 @@ desk_screenshot() {
     parts+=("$DESK_DIR/shot/$n.png" -geometry "$(printf '%+d%+d' "${BASH_REMATCH[3]}" "${BASH_REMATCH[4]}")" -composite)
   done < <(xwininfo -root -children | grep '^ *0x' | grep -v '"mutter guard window"' |
              awk '{print $1, $(NF - 1)}' | tac)
-  convert -size 1024x768 xc:black "${parts[@]}" "png:$out" || return 1
+  convert -size "$DESK_SIZE" xc:black "${parts[@]}" "png:$out" || return 1
   rm -f "$DESK_DIR"/shot/*.png
 }
 
