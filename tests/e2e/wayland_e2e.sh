@@ -158,7 +158,7 @@ shot_pixel() {
   od -An -tx1 -j $((${#header} + 1 + ($3 * width + $2) * 3)) -N3 "$1" | tr -d ' \n' | tr a-f A-F
 }
 at_200_percent() {
-  local name medium size scale ppm="$E2E_WORK/scaled.ppm" x0 x1 y
+  local name medium size scale missing ppm="$E2E_WORK/scaled.ppm" x0 x1 y
   stop_menu
   desk_stop
   DESK_SCALE=2
@@ -195,7 +195,20 @@ at_200_percent() {
   sleep 0.5
   if [ -n "$DESK_XFT_DPI_AT_2" ]; then
     judge scaled "$N_SCALED" eval 'WHY="${CW}x$CH"; [ "$CW $CH" = "770 436" ]'
-    shot scaled
+    # The compositor's own picture of its output, where the driver has one
+    # apart from its screenshot (mutter's screenshot is made of X windows).
+    if declare -F desk_output_picture >/dev/null; then
+      missing=$(desk_output_picture_missing)
+      if [ -n "$missing" ]; then
+        skip "$N_SHARP" "$missing"
+        stop_menu
+        return
+      fi
+      SHOT=$E2E_WORK/scaled.png
+      desk_output_picture "$SHOT" && [ -s "$SHOT" ] || SHOT=''
+    else
+      shot scaled
+    fi
     if [ -z "$SHOT" ] || ! pngtopnm "$SHOT" >"$ppm" 2>/dev/null; then
       fail "$DESK_NAME: $N_SHARP" "no screenshot"
       return

@@ -13,10 +13,14 @@
 # draws its frames into X windows of their own, desk_screenshot builds the
 # picture from the visible top-level X windows, frames and all, pasted in
 # their stacking order onto mutter's black background. Mutter's shadows
-# and the pointer are not in it.
+# and the pointer are not in it. The compositor's own picture, where it
+# must be mutter's (at scale 2: how it shows X windows), comes from a screen
+# cast of the monitor through PipeWire (desk_output_picture).
 #
 # Debian packages: mutter xwayland dbus-daemon python3-gi xdotool xinput
-# x11-utils imagemagick
+# x11-utils imagemagick; for the screen cast pipewire wireplumber
+# gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
+# gstreamer1.0-plugins-good
 
 DESK_NAME="GNOME (mutter 43)"
 DESK_FRAMES=yes
@@ -36,6 +40,7 @@ DESK_X_PER_POINT=1
 DESK_DIR=$E2E_WORK/mutter
 DESK_PYTHON=/usr/bin/python3  # Debian's, the one that has python3-gi
 DESK_BUS= DESK_BUS_PID= DESK_MUTTER_PID= DESK_XWAYLAND_PID= DESK_INPUT_PID=
+DESK_PIPEWIRE_PID= DESK_WIREPLUMBER_PID=  # for mutter's screen casts
 DESK_TO= DESK_FROM=  # the pipe to the input helper and the one back
 
 desk_available() {
@@ -135,6 +140,19 @@ desk_start() {
   DESK_BUS_PID=$!
   for i in $(seq 100); do [ -S "$bus" ] && break; sleep 0.02; done
   DESK_BUS="unix:path=$bus"
+  # PipeWire, where it is installed, for mutter's screen casts: the
+  # compositor's own picture of its monitor (desk_output_picture).
+  if [ -z "$(desk_output_picture_missing)" ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY HOME="$DESK_DIR/home" XDG_RUNTIME_DIR="$run" \
+      XDG_CONFIG_HOME="$DESK_DIR/home/config" DBUS_SESSION_BUS_ADDRESS="$DESK_BUS" \
+      pipewire >"$DESK_DIR/pipewire.log" 2>&1 &
+    DESK_PIPEWIRE_PID=$!
+    for i in $(seq 100); do [ -S "$run/pipewire-0" ] && break; sleep 0.02; done
+    env -u DISPLAY -u WAYLAND_DISPLAY HOME="$DESK_DIR/home" XDG_RUNTIME_DIR="$run" \
+      XDG_CONFIG_HOME="$DESK_DIR/home/config" DBUS_SESSION_BUS_ADDRESS="$DESK_BUS" \
+      wireplumber >"$DESK_DIR/wireplumber.log" 2>&1 &
+    DESK_WIREPLUMBER_PID=$!
+  fi
   env -u DISPLAY -u WAYLAND_DISPLAY HOME="$DESK_DIR/home" XDG_RUNTIME_DIR="$run" \
       XDG_CONFIG_HOME="$DESK_DIR/home/config" DBUS_SESSION_BUS_ADDRESS="$DESK_BUS" "${settings[@]}" \
     mutter --wayland --headless --virtual-monitor "$DESK_SIZE" --wayland-display wayland-e2e \
@@ -197,6 +215,60 @@ state = bus.call_sync("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/Displ
                       "org.gnome.Mutter.DisplayConfig", "GetCurrentState", None, None,
                       Gio.DBusCallFlags.NONE, 5000, None).unpack()
 print(" ".join("%g" % logical[2] for logical in state[2]))
+PYTHON
+}
+
+# What the screen cast needs and is not installed, if anything.
+desk_output_picture_missing() {
+  local tool missing=
+  for tool in pipewire:pipewire wireplumber:wireplumber gst-launch-1.0:gstreamer1.0-tools; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 || missing="$missing ${tool#*:}"
+  done
+  gst-inspect-1.0 pipewiresrc >/dev/null 2>&1 || missing="$missing gstreamer1.0-pipewire"
+  gst-inspect-1.0 pngenc >/dev/null 2>&1 || missing="$missing gstreamer1.0-plugins-good"
+  [ -z "$missing" ] || echo "a screen cast of mutter needs the Debian packages:$missing"
+}
+
+# The compositor's own picture of its monitor, as PNG: a screen cast of it
+# (org.gnome.Mutter.ScreenCast, RecordMonitor) through PipeWire, one frame
+# taken by GStreamer. Fails where PipeWire is not there.
+desk_output_picture() {  # desk_output_picture FILE
+  [ -n "$DESK_PIPEWIRE_PID" ] || { echo "mutter: no PipeWire for a screen cast" >&2; return 1; }
+  XDG_RUNTIME_DIR="$DESK_DIR/run" DBUS_SESSION_BUS_ADDRESS=$DESK_BUS \
+    timeout 30 "$DESK_PYTHON" - "$1" 2>>"$DESK_DIR/cast.log" <<'PYTHON'
+import subprocess, sys
+from gi.repository import Gio, GLib
+
+NAME = "org.gnome.Mutter.ScreenCast"
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+def call(path, interface, method, signature=None, *args):
+    parameters = GLib.Variant(signature, args) if signature else None
+    return bus.call_sync(NAME, path, interface, method, parameters, None,
+                         Gio.DBusCallFlags.NONE, 5000, None).unpack()
+
+state = bus.call_sync("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                      "org.gnome.Mutter.DisplayConfig", "GetCurrentState", None, None,
+                      Gio.DBusCallFlags.NONE, 5000, None).unpack()
+connector = state[1][0][0][0]
+session = call("/org/gnome/Mutter/ScreenCast", NAME, "CreateSession", "(a{sv})", {})[0]
+stream = call(session, NAME + ".Session", "RecordMonitor", "(sa{sv})", connector, {})[0]
+loop = GLib.MainLoop()
+node = []
+def added(connection, sender, path, interface, signal, parameters):
+    node.append(parameters.unpack()[0])
+    loop.quit()
+bus.signal_subscribe(NAME, NAME + ".Stream", "PipeWireStreamAdded", stream, None,
+                     Gio.DBusSignalFlags.NONE, added)
+call(session, NAME + ".Session", "Start")
+GLib.timeout_add_seconds(10, loop.quit)
+loop.run()
+if not node:
+    sys.exit("no PipeWire stream from mutter")
+done = subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", "path=%d" % node[0], "num-buffers=1",
+                       "!", "videoconvert", "!", "pngenc", "!", "filesink", "location=" + sys.argv[1]],
+                      timeout=20)
+call(session, NAME + ".Session", "Stop")
+sys.exit(done.returncode)
 PYTHON
 }
 
@@ -284,9 +356,11 @@ desk_stop() {
   [ -n "$DESK_TO" ] && exec {DESK_TO}>&- {DESK_FROM}<&-
   DESK_TO= DESK_FROM=
   # Mutter takes its Xwayland down with it; the bus goes last.
-  for pid in "$DESK_INPUT_PID" "$DESK_MUTTER_PID" "$DESK_XWAYLAND_PID" "$DESK_BUS_PID"; do
+  for pid in "$DESK_INPUT_PID" "$DESK_MUTTER_PID" "$DESK_XWAYLAND_PID" "$DESK_WIREPLUMBER_PID" \
+      "$DESK_PIPEWIRE_PID" "$DESK_BUS_PID"; do
     [ -n "$pid" ] && desk_end "$pid"
   done
   DESK_INPUT_PID= DESK_MUTTER_PID= DESK_XWAYLAND_PID= DESK_BUS_PID=
+  DESK_PIPEWIRE_PID= DESK_WIREPLUMBER_PID=
   return 0
 }
