@@ -210,6 +210,12 @@ def main(argv):
         def on_ring(x, y):
             return any(d in ring for d in (x - x0, x1 - 1 - x, y - y0, y1 - 1 - y))
 
+        # Whether the button has it: a row of that band along its top, where
+        # no caption reaches, crossed by the dots over its middle third.
+        middle_third = range(x0 + (x1 - x0) // 3, x1 - (x1 - x0) // 3)
+        ring_drawn = any(sum(screen.at(x, y0 + d) != face for x in middle_third) >= 0.3 * len(middle_third)
+                         for d in ring)
+
         # The glyph: the rendering for this scale, reduced where the scale
         # lies between two (not checked there), its white the face's colour.
         rows = read_bmp(f"{rendered}/glyph_{glyph}{'' if percent == 100 else f'_{percent}'}.bmp")
@@ -230,7 +236,7 @@ def main(argv):
                    f"{at} shows its glyph as rendered for {percent} % ({side} px)",
                    "no exact match on its row")
 
-        # The caption: its ink, the glyph and the focus mark excluded, inside
+        # The caption: its ink, the glyph and any focus mark excluded, inside
         # the button (each pixel a third of the way from the face to the
         # caption's colour or further, so that antialiased edges count where
         # they are mostly ink) and beside it (pixels of its colour, which the
@@ -250,7 +256,7 @@ def main(argv):
                 if not p:
                     continue
                 if x0 <= x < x1:
-                    if not on_ring(x, y) and difference(p, face) >= least:
+                    if not (ring_drawn and on_ring(x, y)) and difference(p, face) >= least:
                         xs.append(x)
                 elif difference(p, want) <= 48:
                     xs.append(x)
