@@ -83,10 +83,11 @@ tooltip() {
   local shot=$E2E_WORK/tooltip.ppm family size style width height l t w h margin
   IFS='|' read -r family size style <<<"$FLTK_FONT"
   read -r width height <<<"$(ink_of "$family" "$(edge "$size" "$DPI")" "$style" "$INSTALL_TOOLTIP")"
+  # shellcheck disable=SC2086  # X Y
   pointer_to $PICTURE_SPOT
   await 10 no_popup
   sleep 0.6
-  # shellcheck disable=SC2046
+  # shellcheck disable=SC2086  # X Y
   pointer_to $INSTALL
   xdotool sleep 0.1 mousemove_relative 2 2
   if ! await 10 has_popup; then
@@ -116,7 +117,7 @@ context_menu() {
   local shot=$E2E_WORK/context-menu.ppm family size style width height l t w h grown
   IFS='|' read -r family size style <<<"$FLTK_FONT"
   read -r width height <<<"$(ink_of "$family" "$(edge "$size" "$DPI")" "$style" Info)"
-  # shellcheck disable=SC2046
+  # shellcheck disable=SC2086  # X Y
   pointer_to $PICTURE_SPOT
   await 10 no_popup
   xdotool click 3
@@ -155,7 +156,7 @@ about_box() {
   client_of "$ABOUT"
   check "$LABEL: the About box's client area is ${ABOUT_CLIENT[$DPI]/ / x }" \
     test "$CW $CH" = "${ABOUT_CLIENT[$DPI]}"
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2086  # X Y
   xdotool mousemove $CORNER sleep 0.3
   x_screenshot "$shot"
   keep "$shot" "about-$DPI-$DESK"
@@ -222,7 +223,7 @@ fallbacks() {
     client_of "$WIN"
     check "Xft.dpi: 124.8: the client area is $(edge 385 "$DPI") x $(edge 218 "$DPI")" \
       test "$CW $CH" = "$(edge 385 "$DPI") $(edge 218 "$DPI")"
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2086  # X Y
     xdotool mousemove $CORNER sleep 0.3
     x_screenshot "$shot"
     SCALE_LABEL="bare X, Xft.dpi: 124.8" scaled_buttons "$shot" "$CX" "$CY" "$DPI" ink_of "${SCALE_BUTTONS[@]}"
