@@ -18,6 +18,10 @@ string(APPEND source "namespace ui::embedded {\nnamespace {\n")
 set(spans "")
 string(REPLACE "|" ";" NAMES "${NAMES}")
 string(REPLACE "|" ";" FILES "${FILES}")
+# The packed streams go beside the output, whose folder a fresh build has
+# not made yet.
+get_filename_component(output_folder "${OUTPUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${output_folder}")
 list(LENGTH NAMES count)
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})

@@ -30,7 +30,12 @@ test=(xvfb xdotool x11-utils xdg-utils shared-mime-info desktop-file-utils file 
       # the Wayland desktops (tests/e2e/desktops/): GNOME's, KDE's and wlroots' compositors
       mutter kwin-wayland kwin-style-breeze sway xwayland dbus python3-gi python3-dbus
       plasma-wayland-protocols libwayland-dev gcc libc6-dev grim wtype xinput x11-xserver-utils
-      imagemagick procps)
+      imagemagick procps
+      # text measured in the fonts the menu gets (tests/support/xft_ink.c)
+      libxft-dev
+      # mutter's own picture of its monitor: a screen cast through PipeWire
+      pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
+      gstreamer1.0-plugins-good)
 demo=(xvfb x11-utils x11-apps netpbm openbox)
 medium=(xorriso osslsigncode openssl)
 bench=(hyperfine time g++ pkg-config libx11-dev libxft-dev libxtst-dev python3 valgrind e2fsprogs tk yad)

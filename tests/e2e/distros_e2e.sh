@@ -4,11 +4,13 @@
 # libraries that every desktop has; the program runs chrooted into it,
 # against this test's own X server. On a release without any X libraries it
 # still starts the installer directly, and says in one line why it cannot
-# show the menu.
+# show the menu. On each, the menu at 100 and 200 % (Xft.dpi 96 and 192) is
+# drawn at that scale with the release's own X libraries and fonts.
 # Usage: distros_e2e.sh CDSTART TOOL-FOLDER (holding xpixel)
 CDSTART=$1
 TOOLS=$2
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/scale_lib.sh"
 
 DEBIAN_ROOT=$(cd "$(dirname "$0")/../../tools" && pwd)/debian_root.sh
 X_LIBRARIES="libx11-6 libxext6 libxrender1 libfontconfig1 libfreetype6"
@@ -155,6 +157,35 @@ menu_mode() {  # menu_mode LABEL ROOT WORK
   stop "$pid"
 }
 
+# The menu at a display's scale, as a desktop announces it (Xft.dpi), read
+# through the release's own libX11: the client area and every button at its
+# scaled edges, its glyph the rendering for that scale, its caption inside
+# it (in the release's fonts, whose widths this host does not know).
+declare -A CLIENT=([96]="385 218" [192]="770 436")
+scaled_mode() {  # scaled_mode LABEL ROOT WORK DPI
+  local label="$1: at $(($4 * 100 / 96)) %" root=$2 work=$3 dpi=$4 pid shot=$3/scaled.ppm
+  medium "$work" "scaled-$dpi" NetClient.EXE Handbuch.pdf Prospekt.pdf
+  set_xft_dpi "$dpi"
+  "${IN_ROOT[@]}" "$root" "$work" "$AT" "$AT/scaled-$dpi/cdstart" 2>"$work/scaled.err" &
+  pid=$!
+  await 60 has_window "$pid" "CD-ROM Tarvolin"
+  WIN=$(window_of "$pid" "CD-ROM Tarvolin")
+  if [ -z "$WIN" ] || ! await 30 scaled_face_shows "$dpi"; then
+    fail "$label: the menu shows, painted at its scale" "$(said "$work/scaled.err")"
+  else
+    client_of "$WIN"
+    check "$label: the client area is ${CLIENT[$dpi]/ / x }" test "$CW $CH" = "${CLIENT[$dpi]}"
+    # Clear of the buttons: no tooltip.
+    xdotool mousemove 1020 760 sleep 0.3
+    x_screenshot "$shot"
+    SCALE_LABEL=$label scaled_buttons "$shot" "$CX" "$CY" "$dpi" - "${SCALE_BUTTONS[@]}"
+  fi
+  xrdb -remove
+  kill "$pid" 2>/dev/null
+  stop "$pid"
+}
+scaled_face_shows() { [ "$(pixel "$WIN" "$(edge 26 "$1")" "$(edge 16 "$1")")" = "$FACE" ]; }
+
 # Without X libraries: no menu, and one line that says so.
 no_menu() {  # no_menu LABEL ROOT WORK
   local label=$1 root=$2 work=$3 pid
@@ -231,7 +262,11 @@ for entry in "${ROOTS[@]}"; do
   direct_mode "$label" "$root" "$work"
   case $label in
     *without\ X) no_menu "$label" "$root" "$work" ;;
-    *) menu_mode "$label" "$root" "$work" ;;
+    *)
+      menu_mode "$label" "$root" "$work"
+      scaled_mode "$label" "$root" "$work" 96
+      scaled_mode "$label" "$root" "$work" 192
+      ;;
   esac
 done
 

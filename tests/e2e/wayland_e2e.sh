@@ -4,6 +4,11 @@
 # and key goes through the compositor's own input (the drivers in
 # desktops/), so that its focus and stacking rules meet the program as they
 # meet a person; XTEST input would reach Xwayland directly and hide them.
+# Then once more with the output at 200 %: where X windows are shown 1:1
+# and the desktop announces Xft.dpi 192 (KWin with Xwayland scaling, mutter
+# in its physical layout), the menu draws itself at 770 x 436, every
+# button sharp on the compositor's picture; where the compositor doubles X
+# windows itself and announces nothing (sway), it stays 385 x 218.
 # Usage: wayland_e2e.sh mutter|kwin|sway CDSTART TOOL-FOLDER (xpixel, xstack)
 # It runs as root in a mount and network namespace of its own with a
 # private /tmp, so that no display number or socket meets another's.
@@ -42,6 +47,7 @@ fi
 # shellcheck source=desktops/mutter.sh
 . "$HERE/desktops/$DESKTOP.sh"
 . "$HERE/wayland_checks.sh"  # what is judged, and how
+. "$HERE/scale_lib.sh"
 
 FACE=D4D0C8  # the button face
 # A right click here opens the context menu: the picture shows where the
@@ -68,9 +74,26 @@ N_END="a second Enter, on Beenden again, ends the program with 0"
 CASES=("$N_CENTRED" "$N_FRAME" "$N_ENTER" "$N_ENTER_NOTHING" "$N_MENU" "$N_ABOUT" "$N_ABOUT_FOCUS"
        "$N_ABOUT_TOP" "$N_ABOUT_SEEN" "$N_CLICK_TOP" "$N_CLICK_FOCUS" "$N_CLOSE" "$N_UNTOUCHED" "$N_END")
 
+# At 200 %.
+if [ -n "$DESK_XFT_DPI_AT_2" ]; then
+  N_ROOT="at 200 %: Xwayland's root has the output's 2048 x 1536 device pixels (X windows shown 1:1)"
+  N_SCALED="at 200 % (Xft.dpi $DESK_XFT_DPI_AT_2): the menu's client area is 770 x 436"
+  N_SHARP="at 200 %: every button sharp at its scaled edges on the compositor's picture"
+else
+  N_ROOT="at 200 %: Xwayland's root is the desktop's 1024 x 768 (the compositor doubles X windows)"
+  N_SCALED="at 200 % (no Xft.dpi): the menu stays 385 x 218, never scaled twice"
+  N_SHARP="at 200 %: the compositor's picture shows the menu doubled, at 770 x 436"
+fi
+SCALED_CASES=("$N_ROOT" "$N_SCALED" "$N_SHARP")
+
 declare -A JUDGED=()
 skip() { JUDGED[$1]=1; echo "SKIPPED: $DESK_NAME: $1: $2"; }
-skip_all() { local name; for name in "${CASES[@]}"; do skip "$name" "$1"; done; finish; exit; }
+skip_all() {
+  local name
+  for name in "${CASES[@]}" "${SCALED_CASES[@]}"; do skip "$name" "$1"; done
+  finish
+  exit
+}
 # judge SLUG NAME COMMAND...: the command says in WHY what it found wrong.
 # A failure keeps the last screenshot as /tmp/wayland-DESKTOP-SLUG.png.
 WHY='' SHOT=''
@@ -83,10 +106,11 @@ judge() {
     echo "     screenshot: /tmp/wayland-$DESKTOP-$slug.png"
   return 1
 }
-# Fails the checks that a run did not get to, and ends.
+# Fails the checks that a run did not get to, and goes on at 200 %.
 give_up() {
   local name
   for name in "${CASES[@]}"; do [ -n "${JUDGED[$name]:-}" ] || fail "$DESK_NAME: $name" "not reached: $1"; done
+  at_200_percent
   finish
   exit
 }
@@ -114,12 +138,100 @@ collect() {
 }
 E2E_CLEANUP+=(stop_menu desk_stop)
 
-# launch MEDIUM: starts the menu; sets PID, and WIN once its window is
-# painted (the install button's face shows at its place).
-launch() { "$1/cdstart" & PID=$! WIN=''; await 60 painted; }
+# launch MEDIUM [DPI]: starts the menu; sets PID, and WIN once its window
+# is painted (the install button's face shows at its place, at the scale
+# of DPI).
+launch() { "$1/cdstart" & PID=$! WIN=''; await 60 painted "${2:-96}"; }
 painted() {
   WIN=$(xdotool search --all --pid "$PID" --onlyvisible --name '^CD-ROM Tarvolin$' 2>/dev/null | head -1)
-  [ -n "$WIN" ] && [ "$(pixel "$WIN" 26 16)" = "$FACE" ]
+  [ -n "$WIN" ] && [ "$(pixel "$WIN" "$(edge 26 "$1")" "$(edge 16 "$1")")" = "$FACE" ]
+}
+
+# --- At 200 %: the desktop started anew with its output at scale 2, and
+# the menu on it, as the desktop announces the scale to X11 programs.
+root_size() { xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2; exit}'; }
+# shot_pixel PPM X Y: the colour at X Y of a binary PPM, RRGGBB.
+shot_pixel() {
+  local header width
+  header=$(head -c 40 "$1" | head -n 3)
+  width=$(sed -n 2p <<<"$header" | cut -d' ' -f1)
+  od -An -tx1 -j $((${#header} + 1 + ($3 * width + $2) * 3)) -N3 "$1" | tr -d ' \n' | tr a-f A-F
+}
+at_200_percent() {
+  local name medium size scale missing ppm="$E2E_WORK/scaled.ppm" x0 x1 y
+  stop_menu
+  desk_stop
+  DESK_SCALE=2
+  if ! desk_start; then
+    for name in "${SCALED_CASES[@]}"; do fail "$DESK_NAME: $name" "$DESK_NAME did not start at scale 2"; done
+    return
+  fi
+  size=$(root_size)
+  # Where the compositor says its output's scale, it says 2.
+  scale=2
+  declare -F desk_monitor_scale >/dev/null && scale=$(desk_monitor_scale 2>/dev/null)
+  if [ -n "$DESK_XFT_DPI_AT_2" ]; then
+    set_xft_dpi "$DESK_XFT_DPI_AT_2"
+    judge scaled-root "$N_ROOT" eval 'WHY="the root is $size, the monitor at scale $scale"
+      [ "$size" = 2048x1536 ] && [ "$scale" = 2 ]'
+  else
+    judge scaled-root "$N_ROOT" eval 'WHY="the root is $size"; [ "$size" = 1024x768 ]'
+  fi
+  medium=$(new_medium)
+  touch "$medium/NetClient.EXE" "$medium/Handbuch.pdf" "$medium/Prospekt.pdf"
+  if ! launch "$medium" "${DESK_XFT_DPI_AT_2:-96}"; then
+    for name in "${SCALED_CASES[@]:1}"; do
+      fail "$DESK_NAME: $name" "no menu painted at its scale within 60 s"
+    done
+    return
+  fi
+  settled "$WIN"
+  client "$WIN"
+  # The pointer onto the picture, off the buttons: no tooltip covers one.
+  # (Xwayland puts its pointer in the middle of its screen at first, over
+  # a button, and learns better only over one of its windows.)
+  local dpi=${DESK_XFT_DPI_AT_2:-96}
+  desk_move $(((CX + $(edge 375 "$dpi")) / DESK_X_PER_POINT)) $(((CY + $(edge 100 "$dpi")) / DESK_X_PER_POINT))
+  sleep 0.5
+  if [ -n "$DESK_XFT_DPI_AT_2" ]; then
+    judge scaled "$N_SCALED" eval 'WHY="${CW}x$CH"; [ "$CW $CH" = "770 436" ]'
+    # The compositor's own picture of its output, where the driver has one
+    # apart from its screenshot (mutter's screenshot is made of X windows).
+    if declare -F desk_output_picture >/dev/null; then
+      missing=$(desk_output_picture_missing)
+      if [ -n "$missing" ]; then
+        skip "$N_SHARP" "$missing"
+        stop_menu
+        return
+      fi
+      SHOT=$E2E_WORK/scaled.png
+      desk_output_picture "$SHOT" && [ -s "$SHOT" ] || SHOT=''
+    else
+      shot scaled
+    fi
+    if [ -z "$SHOT" ] || ! pngtopnm "$SHOT" >"$ppm" 2>/dev/null; then
+      fail "$DESK_NAME: $N_SHARP" "no screenshot"
+      return
+    fi
+    JUDGED[$N_SHARP]=1
+    local failed=$E2E_FAILED
+    cc -O2 -o "$E2E_WORK/xft_ink" "$HERE/../support/xft_ink.c" $(pkg-config --cflags --libs xft fontconfig x11) 2>/dev/null
+    SCALE_LABEL="$DESK_NAME: at 200 %" scaled_buttons "$ppm" "~$CX" "~$CY" "$DESK_XFT_DPI_AT_2" \
+      "$E2E_WORK/xft_ink" "${SCALE_BUTTONS[@]}"
+    [ "$E2E_FAILED" -eq "$failed" ] || { cp "$SHOT" "$HOST_TMP/wayland-$DESKTOP-200.png" &&
+      echo "     screenshot: /tmp/wayland-$DESKTOP-200.png"; }
+  else
+    judge scaled "$N_SCALED" eval 'WHY="${CW}x$CH"; [ "$CW $CH" = "385 218" ]'
+    # On the output the window is twice the size: the install button's
+    # frame from 2 x 20 to 2 x 366, its face just inside.
+    shot scaled && pngtopnm "$SHOT" >"$ppm" 2>/dev/null
+    x0=$((2 * (CX + 20))) x1=$((2 * (CX + 366))) y=$((2 * (CY + 38)))
+    judge scaled-doubled "$N_SHARP" eval '[ -n "$SHOT" ] &&
+      WHY="the face ($FACE) at $((x0 + 4)),$y and $((x1 - 5)),$y: $(shot_pixel "$ppm" $((x0 + 4)) "$y") $(shot_pixel "$ppm" $((x1 - 5)) "$y"); outside at $((x1 + 8)): $(shot_pixel "$ppm" $((x1 + 8)) "$y")" &&
+      [ "$(shot_pixel "$ppm" $((x0 + 4)) "$y")" = "$FACE" ] && [ "$(shot_pixel "$ppm" $((x1 - 5)) "$y")" = "$FACE" ] &&
+      [ "$(shot_pixel "$ppm" $((x1 + 8)) "$y")" != "$FACE" ]'
+  fi
+  stop_menu
 }
 
 # --- The desktop, then the program: once for Enter at once, once for the rest.
@@ -194,4 +306,5 @@ else
   collect
   judge end "$N_END" ended_already
 fi
+at_200_percent
 finish

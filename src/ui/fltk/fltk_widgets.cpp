@@ -141,11 +141,33 @@ BitButtonWidget::BitButtonWidget(Control& control, const Rect& bounds, const Sca
            this);
 }
 
-// Opens the caption's font and loads its glyphs.
+// Opens the caption's font and loads its glyphs. Where the desktop's font
+// for the caption's family is wider than the one the layout was made for
+// (DejaVu Sans standing in for Arial, a sixth wider), glyph and caption
+// would reach past the button's frame: the caption is drawn smaller then,
+// as large as fits inside the frame.
 void BitButtonWidget::prepare_to_draw() {
   if (text_width_ >= 0) return;
+  const std::string text = without_accelerator_marks(caption_);
+  const int room = w() - 2 * Fl::box_dx(box()) - glyph_width() - glyph_gap();
   fl_font(labelfont(), labelsize());
-  text_width_ = static_cast<int>(fl_width(without_accelerator_marks(caption_).c_str()));
+  text_width_ = static_cast<int>(fl_width(text.c_str()));
+  if (text_width_ <= room || room <= 0 || labelsize() <= 1) return;
+  // Widths grow almost in proportion to the size: from a size above that
+  // guess, down to the first that fits.
+  int size = std::clamp(labelsize() * room / text_width_ + 1, 1, labelsize() - 1);
+  for (;; --size) {
+    fl_font(labelfont(), size);
+    text_width_ = static_cast<int>(fl_width(text.c_str()));
+    if (text_width_ <= room || size == 1) break;
+  }
+  labelsize(size);
+}
+
+int BitButtonWidget::glyph_width() const { return glyph_ ? glyph_->fl().w() : 0; }
+
+int BitButtonWidget::glyph_gap() const {
+  return glyph_ && !caption_.empty() ? scale_.edge(kGlyphGap) : 0;
 }
 
 void BitButtonWidget::draw() {
@@ -153,8 +175,8 @@ void BitButtonWidget::draw() {
   draw_box(value() ? down_box() : box(), color());
   fl_font(labelfont(), labelsize());
   const int text_width = text_width_;
-  const int glyph_width = glyph_ ? glyph_->fl().w() : 0;
-  const int gap = glyph_ && !caption_.empty() ? scale_.edge(kGlyphGap) : 0;
+  const int glyph_width = this->glyph_width();
+  const int gap = glyph_gap();
   // The content moves with the pressed face.
   const int pressed = value() ? scale_.edge(1) : 0;
   int left = x() + (w() - glyph_width - gap - text_width) / 2 + pressed;

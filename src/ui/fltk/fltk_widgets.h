@@ -75,12 +75,15 @@ class BitButtonWidget final : public Fl_Button, public PreparedWidget {
   int handle(int event) override;
 
  private:
+  int glyph_width() const;
+  int glyph_gap() const;  // between glyph and caption, where there are both
+
   Control& control_;
   Scale scale_;
   std::string caption_;
   std::string tooltip_;
   std::unique_ptr<PixelImage> glyph_;
-  int text_width_ = -1;  // the caption's, in its font; measured once
+  int text_width_ = -1;  // the caption's, in its font (made to fit); measured once
 };
 
 }  // namespace ui::fltk

@@ -29,6 +29,18 @@ KWIN_BUS=
 KWIN_SOCKET=cdstart-kwin
 KWIN_PROTOCOL=/usr/share/plasma-wayland-protocols/fake-input.xml
 KWIN_PYTHON=/usr/bin/python3  # Debian's, which has python3-dbus
+# The output's scale (1 or 2; set before desk_start). At 2 Xwayland is
+# told to scale too ([Xwayland] Scale=2), as KDE Plasma's setting for X11
+# programs that scale themselves does: its root then has the output's
+# device pixels and X windows are shown 1:1. KWin sets no Xft.dpi.
+DESK_SCALE=1
+# What the desktop's settings daemon announces in Xft.dpi at scale 2
+# (here the test announces it in its stead).
+# shellcheck disable=SC2034
+DESK_XFT_DPI_AT_2=192
+# X pixels to a point on the desktop: as many as the output's scale, where
+# Xwayland is told to scale too.
+DESK_X_PER_POINT=1
 
 desk_available() {
   local missing=() command
@@ -84,13 +96,18 @@ desk_start() {
 echo "\$DISPLAY" >"$KWIN_DIR/display.tmp" && mv "$KWIN_DIR/display.tmp" "$KWIN_DIR/display"
 SCRIPT
   chmod +x "$KWIN_DIR/report-display"
+  if [ "$DESK_SCALE" != 1 ]; then
+    mkdir -p "$KWIN_DIR/home/config"
+    printf '[Xwayland]\nScale=%s\n' "$DESK_SCALE" >"$KWIN_DIR/home/config/kwinrc"
+  fi
+  DESK_X_PER_POINT=$DESK_SCALE
   # Breeze's settings and caches go to a home of its own, not the user's.
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
     HOME="$KWIN_DIR/home" XDG_CONFIG_HOME="$KWIN_DIR/home/config" \
     XDG_CACHE_HOME="$KWIN_DIR/home/cache" XDG_DATA_HOME="$KWIN_DIR/home/data" \
     XDG_RUNTIME_DIR="$KWIN_DIR/runtime" DBUS_SESSION_BUS_ADDRESS="$KWIN_BUS" \
     KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
-    "$KWIN_DIR/kwin_wayland" --virtual --width 1024 --height 768 --xwayland \
+    "$KWIN_DIR/kwin_wayland" --virtual --width 1024 --height 768 --scale "$DESK_SCALE" --xwayland \
     --socket "$KWIN_SOCKET" "$KWIN_DIR/report-display" >"$KWIN_DIR/kwin.log" 2>&1 &
   KWIN_PID=$!
 
@@ -139,8 +156,8 @@ kwin_input() {
   [ "$reply" = ok ] || { echo "kwin input: $* failed: $reply" >&2; return 1; }
 }
 
-desk_move() {  # desk_move X Y: absolute screen coordinates
-  local i x='?' y='?' where
+desk_move() {  # desk_move X Y: absolute screen coordinates (points of the desktop)
+  local i x='?' y='?' where to_x=$(($1 * DESK_X_PER_POINT)) to_y=$(($2 * DESK_X_PER_POINT))
   kwin_input move "$1" "$2" || return 1
   # Xwayland learns the position from KWin a moment later, and only over one
   # of its own windows (a bare desktop spot is no X window's).
@@ -148,12 +165,13 @@ desk_move() {  # desk_move X Y: absolute screen coordinates
     where=$(xdotool getmouselocation 2>/dev/null)  # x:512 y:384 screen:0 window:...
     x=${where#x:} x=${x%% *} y=${where#* y:} y=${y%% *}
     if [[ $x =~ ^[0-9]+$ && $y =~ ^[0-9]+$ ]] &&
-      ((x - $1 <= 1 && $1 - x <= 1 && y - $2 <= 1 && $2 - y <= 1)); then
+      ((x - to_x <= DESK_X_PER_POINT && to_x - x <= DESK_X_PER_POINT &&
+        y - to_y <= DESK_X_PER_POINT && to_y - y <= DESK_X_PER_POINT)); then
       return 0
     fi
     sleep 0.05
   done
-  echo "desk_move: the X pointer stays at $x,$y, not $1,$2" >&2
+  echo "desk_move: the X pointer stays at $x,$y, not $to_x,$to_y" >&2
   return 1
 }
 

@@ -1,5 +1,5 @@
 # GNOME's window manager, mutter 43, headless with a 1024x768 virtual
-# monitor and Xwayland, for the end-to-end tests under real desktops.
+# monitor (2048x1536 at scale 2) and Xwayland, for the end-to-end tests under real desktops.
 # Sourced after tests/e2e/lib.sh (E2E_WORK must exist).
 #
 # Input goes through mutter itself: its org.gnome.Mutter.RemoteDesktop
@@ -13,17 +13,34 @@
 # draws its frames into X windows of their own, desk_screenshot builds the
 # picture from the visible top-level X windows, frames and all, pasted in
 # their stacking order onto mutter's black background. Mutter's shadows
-# and the pointer are not in it.
+# and the pointer are not in it. The compositor's own picture, where it
+# must be mutter's (at scale 2: how it shows X windows), comes from a screen
+# cast of the monitor through PipeWire (desk_output_picture).
 #
 # Debian packages: mutter xwayland dbus-daemon python3-gi xdotool xinput
-# x11-utils imagemagick
+# x11-utils imagemagick; for the screen cast pipewire wireplumber
+# gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
+# gstreamer1.0-plugins-good
 
 DESK_NAME="GNOME (mutter 43)"
 DESK_FRAMES=yes
+# The monitor's scale (1 or 2; set before desk_start), as GNOME's display
+# settings keep it (the interface's scaling-factor): at 2 a monitor of
+# twice the pixels each way, in mutter's default physical layout, where X
+# windows are shown 1:1 and X11 programs scale themselves by Xft.dpi, which
+# GNOME's settings daemon sets (here the test does).
+DESK_SCALE=1
+# What the desktop's settings daemon announces in Xft.dpi at scale 2
+# (here the test announces it in its stead).
+# shellcheck disable=SC2034
+DESK_XFT_DPI_AT_2=192
+# X pixels to a point of the desktop, at any scale.
+DESK_X_PER_POINT=1
 
 DESK_DIR=$E2E_WORK/mutter
 DESK_PYTHON=/usr/bin/python3  # Debian's, the one that has python3-gi
 DESK_BUS= DESK_BUS_PID= DESK_MUTTER_PID= DESK_XWAYLAND_PID= DESK_INPUT_PID=
+DESK_PIPEWIRE_PID= DESK_WIREPLUMBER_PID=  # for mutter's screen casts
 DESK_TO= DESK_FROM=  # the pipe to the input helper and the one back
 
 desk_available() {
@@ -49,6 +66,7 @@ import sys
 from gi.repository import Gio, GLib
 
 NAME = "org.gnome.Mutter.RemoteDesktop"
+WIDTH, HEIGHT, SCALE = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
 bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 
 def call(path, interface, method, signature=None, *args):
@@ -74,10 +92,11 @@ for line in sys.stdin:
         if words[0] == "home":
             home()
         elif words[0] == "move":
-            # (mutter keeps the pointer on the 1024x768 monitor)
-            to_x = min(max(int(words[1]), 0), 1023)
-            to_y = min(max(int(words[2]), 0), 767)
-            notify("PointerMotionRelative", "(dd)", float(to_x - x), float(to_y - y))
+            # (mutter keeps the pointer on the monitor)
+            to_x = min(max(int(words[1]), 0), WIDTH - 1)
+            to_y = min(max(int(words[2]), 0), HEIGHT - 1)
+            # (relative motion comes in the monitor's logical pixels)
+            notify("PointerMotionRelative", "(dd)", (to_x - x) / SCALE, (to_y - y) / SCALE)
             x, y = to_x, to_y
         elif words[0] == "button":  # evdev code, 1 pressed / 0 released
             notify("PointerButton", "(ib)", int(words[1], 0), words[2] == "1")
@@ -103,6 +122,15 @@ desk_start() {
   local i run="$DESK_DIR/run" bus="$DESK_DIR/bus" log="$DESK_DIR/mutter.log" reply
   rm -rf "$DESK_DIR"
   mkdir -p "$DESK_DIR/home" && mkdir -m 700 "$run" || return 1
+  DESK_SIZE=$((1024 * DESK_SCALE))x$((768 * DESK_SCALE))
+  local settings=()
+  if [ "$DESK_SCALE" != 1 ]; then
+    # GSettings from a key file of our own (there is no dconf here).
+    mkdir -p "$DESK_DIR/home/config/glib-2.0/settings"
+    printf '[org/gnome/desktop/interface]\nscaling-factor=uint32 %s\n' "$DESK_SCALE" \
+      >"$DESK_DIR/home/config/glib-2.0/settings/keyfile"
+    settings=(GSETTINGS_BACKEND=keyfile)
+  fi
   # Mutter makes the X socket folder itself, but with the umask's mode,
   # and then refuses it as not writable.
   mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix
@@ -112,9 +140,22 @@ desk_start() {
   DESK_BUS_PID=$!
   for i in $(seq 100); do [ -S "$bus" ] && break; sleep 0.02; done
   DESK_BUS="unix:path=$bus"
-  env -u DISPLAY -u WAYLAND_DISPLAY HOME="$DESK_DIR/home" XDG_RUNTIME_DIR="$run" \
+  # PipeWire, where it is installed, for mutter's screen casts: the
+  # compositor's own picture of its monitor (desk_output_picture).
+  if [ -z "$(desk_output_picture_missing)" ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY HOME="$DESK_DIR/home" XDG_RUNTIME_DIR="$run" \
       XDG_CONFIG_HOME="$DESK_DIR/home/config" DBUS_SESSION_BUS_ADDRESS="$DESK_BUS" \
-    mutter --wayland --headless --virtual-monitor 1024x768 --wayland-display wayland-e2e \
+      pipewire >"$DESK_DIR/pipewire.log" 2>&1 &
+    DESK_PIPEWIRE_PID=$!
+    for i in $(seq 100); do [ -S "$run/pipewire-0" ] && break; sleep 0.02; done
+    env -u DISPLAY -u WAYLAND_DISPLAY HOME="$DESK_DIR/home" XDG_RUNTIME_DIR="$run" \
+      XDG_CONFIG_HOME="$DESK_DIR/home/config" DBUS_SESSION_BUS_ADDRESS="$DESK_BUS" \
+      wireplumber >"$DESK_DIR/wireplumber.log" 2>&1 &
+    DESK_WIREPLUMBER_PID=$!
+  fi
+  env -u DISPLAY -u WAYLAND_DISPLAY HOME="$DESK_DIR/home" XDG_RUNTIME_DIR="$run" \
+      XDG_CONFIG_HOME="$DESK_DIR/home/config" DBUS_SESSION_BUS_ADDRESS="$DESK_BUS" "${settings[@]}" \
+    mutter --wayland --headless --virtual-monitor "$DESK_SIZE" --wayland-display wayland-e2e \
       >"$log" 2>&1 &
   DESK_MUTTER_PID=$!
   # Mutter names its X display in the log once Xwayland is on its way,
@@ -144,7 +185,7 @@ desk_start() {
 
   desk_write_helper
   mkfifo "$DESK_DIR/to-input" "$DESK_DIR/from-input" || return 1
-  DBUS_SESSION_BUS_ADDRESS="$DESK_BUS" "$DESK_PYTHON" "$DESK_DIR/input.py" \
+  DBUS_SESSION_BUS_ADDRESS="$DESK_BUS" "$DESK_PYTHON" "$DESK_DIR/input.py" "${DESK_SIZE%x*}" "${DESK_SIZE#*x}" "$DESK_SCALE" \
     <"$DESK_DIR/to-input" >"$DESK_DIR/from-input" 2>"$DESK_DIR/input.log" &
   DESK_INPUT_PID=$!
   # (Opened in the order the helper opens them, or both sides block.)
@@ -162,6 +203,73 @@ desk_start() {
   done
   echo "Xwayland got no keyboard from mutter" >&2
   return 1
+}
+
+# The scale mutter gives its monitor, as GNOME's display settings read it
+# (DisplayConfig.GetCurrentState: each logical monitor's scale).
+desk_monitor_scale() {
+  DBUS_SESSION_BUS_ADDRESS=$DESK_BUS "$DESK_PYTHON" - <<'PYTHON'
+from gi.repository import Gio
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+state = bus.call_sync("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                      "org.gnome.Mutter.DisplayConfig", "GetCurrentState", None, None,
+                      Gio.DBusCallFlags.NONE, 5000, None).unpack()
+print(" ".join("%g" % logical[2] for logical in state[2]))
+PYTHON
+}
+
+# What the screen cast needs and is not installed, if anything.
+desk_output_picture_missing() {
+  local tool missing=
+  for tool in pipewire:pipewire wireplumber:wireplumber gst-launch-1.0:gstreamer1.0-tools; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 || missing="$missing ${tool#*:}"
+  done
+  gst-inspect-1.0 pipewiresrc >/dev/null 2>&1 || missing="$missing gstreamer1.0-pipewire"
+  gst-inspect-1.0 pngenc >/dev/null 2>&1 || missing="$missing gstreamer1.0-plugins-good"
+  [ -z "$missing" ] || echo "a screen cast of mutter needs the Debian packages:$missing"
+}
+
+# The compositor's own picture of its monitor, as PNG: a screen cast of it
+# (org.gnome.Mutter.ScreenCast, RecordMonitor) through PipeWire, one frame
+# taken by GStreamer. Fails where PipeWire is not there.
+desk_output_picture() {  # desk_output_picture FILE
+  [ -n "$DESK_PIPEWIRE_PID" ] || { echo "mutter: no PipeWire for a screen cast" >&2; return 1; }
+  XDG_RUNTIME_DIR="$DESK_DIR/run" DBUS_SESSION_BUS_ADDRESS=$DESK_BUS \
+    timeout 30 "$DESK_PYTHON" - "$1" 2>>"$DESK_DIR/cast.log" <<'PYTHON'
+import subprocess, sys
+from gi.repository import Gio, GLib
+
+NAME = "org.gnome.Mutter.ScreenCast"
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+def call(path, interface, method, signature=None, *args):
+    parameters = GLib.Variant(signature, args) if signature else None
+    return bus.call_sync(NAME, path, interface, method, parameters, None,
+                         Gio.DBusCallFlags.NONE, 5000, None).unpack()
+
+state = bus.call_sync("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                      "org.gnome.Mutter.DisplayConfig", "GetCurrentState", None, None,
+                      Gio.DBusCallFlags.NONE, 5000, None).unpack()
+connector = state[1][0][0][0]
+session = call("/org/gnome/Mutter/ScreenCast", NAME, "CreateSession", "(a{sv})", {})[0]
+stream = call(session, NAME + ".Session", "RecordMonitor", "(sa{sv})", connector, {})[0]
+loop = GLib.MainLoop()
+node = []
+def added(connection, sender, path, interface, signal, parameters):
+    node.append(parameters.unpack()[0])
+    loop.quit()
+bus.signal_subscribe(NAME, NAME + ".Stream", "PipeWireStreamAdded", stream, None,
+                     Gio.DBusSignalFlags.NONE, added)
+call(session, NAME + ".Session", "Start")
+GLib.timeout_add_seconds(10, loop.quit)
+loop.run()
+if not node:
+    sys.exit("no PipeWire stream from mutter")
+done = subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", "path=%d" % node[0], "num-buffers=1",
+                       "!", "videoconvert", "!", "pngenc", "!", "filesink", "location=" + sys.argv[1]],
+                      timeout=20)
+call(session, NAME + ".Session", "Stop")
+sys.exit(done.returncode)
+PYTHON
 }
 
 # The X server's pointer position, as "X Y".
@@ -228,7 +336,7 @@ desk_screenshot() {
     parts+=("$DESK_DIR/shot/$n.png" -geometry "$(printf '%+d%+d' "${BASH_REMATCH[3]}" "${BASH_REMATCH[4]}")" -composite)
   done < <(xwininfo -root -children | grep '^ *0x' | grep -v '"mutter guard window"' |
              awk '{print $1, $(NF - 1)}' | tac)
-  convert -size 1024x768 xc:black "${parts[@]}" "png:$out" || return 1
+  convert -size "$DESK_SIZE" xc:black "${parts[@]}" "png:$out" || return 1
   rm -f "$DESK_DIR"/shot/*.png
 }
 
@@ -248,9 +356,11 @@ desk_stop() {
   [ -n "$DESK_TO" ] && exec {DESK_TO}>&- {DESK_FROM}<&-
   DESK_TO= DESK_FROM=
   # Mutter takes its Xwayland down with it; the bus goes last.
-  for pid in "$DESK_INPUT_PID" "$DESK_MUTTER_PID" "$DESK_XWAYLAND_PID" "$DESK_BUS_PID"; do
+  for pid in "$DESK_INPUT_PID" "$DESK_MUTTER_PID" "$DESK_XWAYLAND_PID" "$DESK_WIREPLUMBER_PID" \
+      "$DESK_PIPEWIRE_PID" "$DESK_BUS_PID"; do
     [ -n "$pid" ] && desk_end "$pid"
   done
   DESK_INPUT_PID= DESK_MUTTER_PID= DESK_XWAYLAND_PID= DESK_BUS_PID=
+  DESK_PIPEWIRE_PID= DESK_WIREPLUMBER_PID=
   return 0
 }

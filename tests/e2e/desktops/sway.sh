@@ -23,7 +23,16 @@ DESK_NAME="wlroots: sway 1.7"
 # _NET_FRAME_EXTENTS, no _NET_WM_ALLOWED_ACTIONS.
 DESK_FRAMES=no
 
-DESK_WIDTH=1024 DESK_HEIGHT=768
+DESK_WIDTH=1024 DESK_HEIGHT=768  # the output's size on the desktop
+# The output's scale (1 or 2; set before desk_start): at 2 the output has
+# twice the pixels each way, Xwayland's root the desktop's size, and sway
+# pixel-doubles every X window. It sets no Xft.dpi.
+DESK_SCALE=1
+# What the desktop announces in Xft.dpi at scale 2: nothing.
+# shellcheck disable=SC2034
+DESK_XFT_DPI_AT_2=
+# X pixels to a point of the desktop, at any scale.
+DESK_X_PER_POINT=1
 DESK_USER=65534  # nobody: sway will not run as root
 DESK_DIR= DESK_PID= DESK_XWAYLAND_PID= DESK_POINTER= DESK_WAYLAND=
 DESK_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -60,7 +69,8 @@ desk_start() {
   # the runtime folder (sockets, mode 700 as Wayland requires) and a home.
   DESK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/sway-XXXXXX")
   mkdir -m 700 "$DESK_DIR/run" && mkdir "$DESK_DIR/home"
-  echo "output * mode ${DESK_WIDTH}x${DESK_HEIGHT}" >"$DESK_DIR/config"
+  echo "output * mode $((DESK_WIDTH * DESK_SCALE))x$((DESK_HEIGHT * DESK_SCALE))" >"$DESK_DIR/config"
+  [ "$DESK_SCALE" = 1 ] || echo "output HEADLESS-1 scale $DESK_SCALE" >>"$DESK_DIR/config"
   chown -R $DESK_USER:$DESK_USER "$DESK_DIR"
   [[ " ${E2E_CLEANUP[*]} " == *" desk_stop "* ]] || E2E_CLEANUP+=(desk_stop)
 
@@ -115,7 +125,7 @@ desk_start() {
   # is the Xwayland with sway's runtime folder in its environment.
   local pid
   for pid in $(pgrep -u $DESK_USER -x Xwayland); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$DESK_DIR/run" &&
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "XDG_RUNTIME_DIR=$DESK_DIR/run" &&
       DESK_XWAYLAND_PID=$pid
   done
 
