@@ -109,9 +109,9 @@ tooltip() {
 }
 
 # The context menu: its rows' text in FLTK's font at the scaled size, the
-# menu grown with the scale (FLTK keeps its frame and its rows' leading in
-# screen pixels: 15 % short of the scale is allowed). Ends with the About
-# box open ("Info").
+# menu grown with the scale, its rows' leading and margins too (FLTK keeps
+# its 3-pixel frame as it is: 8 % short of the scale is allowed). Ends with
+# the About box open ("Info").
 declare -A MENU_AT_96=()
 context_menu() {
   local shot=$E2E_WORK/context-menu.ppm family size style width height l t w h grown
@@ -136,7 +136,7 @@ context_menu() {
   [ "$DPI" = 96 ] && MENU_AT_96[$DESK]="$CW $CH"
   if [ -n "${MENU_AT_96[$DESK]:-}" ]; then
     read -r w h <<<"${MENU_AT_96[$DESK]}"
-    grown=$(python3 -c "s = $DPI / 96; print(int($CW >= 0.85 * s * $w and $CH >= 0.85 * s * $h and
+    grown=$(python3 -c "s = $DPI / 96; print(int($CW >= 0.92 * s * $w and $CH >= 0.92 * s * $h and
                                                  $CW <= 1.1 * s * $w and $CH <= 1.1 * s * $h))")
     check "$LABEL: the context menu is ${CW}x$CH, ${w}x$h at 96 dpi grown with the scale" test "$grown" = 1
   fi

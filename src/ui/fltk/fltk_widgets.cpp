@@ -20,6 +20,33 @@ std::uint8_t channel(std::uint32_t rgb, int shift) {
   return static_cast<std::uint8_t>(rgb >> shift & 0xFF);
 }
 
+// FLTK 1.3 parts a popup menu's rows by 4 pixels and leaves 13 beside its
+// widest row (its frame, 3 each side, and 7), whatever the font. A row label
+// of this type measures as much taller and wider as the display's scale
+// makes those pixels; its size, FLTK's usual 14 at the scale, tells the scale.
+constexpr Fl_Labeltype kMenuRowLabel = FL_FREE_LABELTYPE;
+constexpr int kMenuRowLeading = 4;
+constexpr int kMenuRowMargins = 13;
+
+// `pixels` at the scale that a menu row label's size tells.
+int at_label_scale(const Fl_Label* label, int pixels) {
+  return (label->size * pixels + FL_NORMAL_SIZE / 2) / FL_NORMAL_SIZE;
+}
+
+void draw_menu_row_label(const Fl_Label* label, int x, int y, int w, int h, Fl_Align align) {
+  Fl_Label plain = *label;
+  plain.type = FL_NORMAL_LABEL;
+  plain.draw(x, y, w, h, align);
+}
+
+void measure_menu_row_label(const Fl_Label* label, int& w, int& h) {
+  Fl_Label plain = *label;
+  plain.type = FL_NORMAL_LABEL;
+  plain.measure(w, h);
+  w += at_label_scale(label, kMenuRowMargins) - kMenuRowMargins;
+  h += at_label_scale(label, kMenuRowLeading) - kMenuRowLeading;
+}
+
 std::string without_accelerator_marks(std::string_view caption) {
   std::string text;
   for (std::size_t i = 0; i < caption.size(); ++i) {
@@ -112,10 +139,12 @@ void PictureWidget::open_popup_menu() {
     Fl_Menu_Item entry{};
     entry.text = captions.back().c_str();
     entry.labelsize_ = static_cast<Fl_Fontsize>(scale_.font_height(FL_NORMAL_SIZE));
+    entry.labeltype_ = kMenuRowLabel;
     items.push_back(entry);
     entries.push_back(&item);
   }
   items.push_back(Fl_Menu_Item{});
+  Fl::set_labeltype(kMenuRowLabel, draw_menu_row_label, measure_menu_row_label);
   const Fl_Menu_Item* picked = items.front().popup(Fl::event_x(), Fl::event_y());
   if (!picked) return;
   control_.form().choose(*entries[static_cast<std::size_t>(picked - items.data())]);
