@@ -13,7 +13,8 @@ bool is_window(const AccessibleNode& node) {
 
 class Differ {
  public:
-  Differ(const AccessibleTree& before, const AccessibleTree& after) : before_(before), after_(after) {}
+  Differ(const AccessibleTree& before, const AccessibleTree& after)
+      : before_(before), after_(after) {}
 
   std::vector<AccessibleChange> run() {
     for (const AccessibleNode& node : before_.nodes()) removed(node);
@@ -85,7 +86,10 @@ class Differ {
       if (state == Active || state == Focused || was->states.has(state) == now.states.has(state)) {
         continue;
       }
-      add({.kind = Kind::StateChanged, .key = now.key, .state = state, .value = now.states.has(state)});
+      add({.kind = Kind::StateChanged,
+           .key = now.key,
+           .state = state,
+           .value = now.states.has(state)});
     }
   }
 

@@ -21,8 +21,8 @@ std::string accelerator_key(std::string_view caption) {
     }
     const auto byte = static_cast<unsigned char>(marked);
     if (byte < 0x80) {
-      return std::string(1, marked >= 'a' && marked <= 'z' ? static_cast<char>(marked - 'a' + 'A')
-                                                           : marked);
+      return std::string(
+          1, marked >= 'a' && marked <= 'z' ? static_cast<char>(marked - 'a' + 'A') : marked);
     }
     std::size_t end = i + 2;
     while (end < caption.size() && (static_cast<unsigned char>(caption[end]) & 0xC0) == 0x80) ++end;
@@ -87,7 +87,8 @@ void AccessibleTree::add_control(int form_node, Control& control) {
     case ControlKind::BitButton:
       node.role = AccessibleRole::PushButton;
       node.description = std::string(props.tooltip);
-      if (std::string key = accelerator_key(props.caption); !key.empty()) node.shortcut = "Alt+" + key;
+      if (std::string key = accelerator_key(props.caption); !key.empty())
+        node.shortcut = "Alt+" + key;
       node.clickable = true;
       break;
     case ControlKind::Label:

@@ -36,8 +36,8 @@ enum class AccessibleRole : std::uint8_t {
 };
 
 enum class AccessibleState : std::uint8_t {
-  Active,     // a window that has the keyboard
-  Default,    // the button Enter clicks wherever the focus is
+  Active,   // a window that has the keyboard
+  Default,  // the button Enter clicks wherever the focus is
   Enabled,
   Focusable,
   Focused,
@@ -49,8 +49,8 @@ enum class AccessibleState : std::uint8_t {
   Visible,
 };
 inline constexpr AccessibleState kAccessibleStates[] = {
-    AccessibleState::Active,    AccessibleState::Default,   AccessibleState::Enabled,
-    AccessibleState::Focusable, AccessibleState::Focused,   AccessibleState::Modal,
+    AccessibleState::Active,    AccessibleState::Default,    AccessibleState::Enabled,
+    AccessibleState::Focusable, AccessibleState::Focused,    AccessibleState::Modal,
     AccessibleState::Resizable, AccessibleState::Selectable, AccessibleState::Sensitive,
     AccessibleState::Showing,   AccessibleState::Visible};
 

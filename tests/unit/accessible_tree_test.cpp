@@ -1,6 +1,8 @@
 // The windows as assistive technology sees them, described from the window
 // model on the headless backend: what is there, what it is called, its
 // states and its one action; and what changed between two descriptions.
+#include "ui/accessible_tree.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include "app/main_form.h"
 #include "support/recording_platform.h"
 #include "ui/accessible_changes.h"
-#include "ui/accessible_tree.h"
 #include "ui/application.h"
 #include "ui/headless/headless_backend.h"
 
@@ -44,7 +45,8 @@ class AccessibleTreeTest : public ::testing::Test {
   const ui::PopupMenu& menu() const { return *form->find_menu("PopupMenu1"); }
 
   // The children of a node by name.
-  static std::vector<std::string> names_below(const AccessibleTree& tree, const AccessibleNode& node) {
+  static std::vector<std::string> names_below(const AccessibleTree& tree,
+                                              const AccessibleNode& node) {
     std::vector<std::string> names;
     for (const int child : node.children) names.push_back(tree.node(child).name);
     return names;
@@ -68,7 +70,8 @@ TEST_F(AccessibleTreeTest, TheApplicationHoldsTheMainWindowWithItsVisibleButtons
   EXPECT_EQ(root.role, AccessibleRole::Application);
   EXPECT_EQ(root.name, "QUENDAL");
   EXPECT_EQ(root.key, "");
-  EXPECT_THAT(names_below(tree, root), ElementsAre("CD-ROM Tarvolin")) << "the hidden box is not there";
+  EXPECT_THAT(names_below(tree, root), ElementsAre("CD-ROM Tarvolin"))
+      << "the hidden box is not there";
 
   const AccessibleNode& window = at(tree, "Form1");
   EXPECT_EQ(window.role, AccessibleRole::Frame);
@@ -96,7 +99,8 @@ TEST_F(AccessibleTreeTest, AButtonSaysItsCaptionWithoutTheMarkItsTooltipAndItsSh
 
 TEST_F(AccessibleTreeTest, StatesFollowTheActiveWindowAndItsFocus) {
   const AccessibleTree before(application);
-  EXPECT_EQ(at(before, "Form1").states, (AccessibleStates{Enabled, Sensitive, Showing, Visible, Resizable}));
+  EXPECT_EQ(at(before, "Form1").states,
+            (AccessibleStates{Enabled, Sensitive, Showing, Visible, Resizable}));
   EXPECT_EQ(at(before, "Form1/BB_PRG_INST").states,
             (AccessibleStates{Enabled, Sensitive, Showing, Visible, Focusable}));
 
@@ -136,8 +140,8 @@ TEST_F(AccessibleTreeTest, TheAboutBoxIsAModalDialogWithThreeLabelsAndADefaultOk
   }
   const AccessibleNode& ok = at(*shown, "About/BitBtn1");
   EXPECT_EQ(ok.role, AccessibleRole::PushButton);
-  EXPECT_EQ(ok.states, (AccessibleStates{Enabled, Sensitive, Showing, Visible, Focusable, Focused,
-                                         Default}));
+  EXPECT_EQ(ok.states,
+            (AccessibleStates{Enabled, Sensitive, Showing, Visible, Focusable, Focused, Default}));
   EXPECT_EQ(AccessibleTree(application).find("About"), nullptr) << "closed again";
 }
 
@@ -270,7 +274,8 @@ TEST_F(AccessibleChangesTest, TheAboutBoxComesAndGoes) {
                                            .key = "Form1/BitBtn15",
                                            .state = Focused,
                                            .value = false},
-                          AccessibleChange{.kind = Kind::ChildAdded, .key = "", .child = "About", .index = 1},
+                          AccessibleChange{
+                              .kind = Kind::ChildAdded, .key = "", .child = "About", .index = 1},
                           AccessibleChange{.kind = Kind::Opened, .key = "About"},
                           AccessibleChange{.kind = Kind::Activated, .key = "About"},
                           AccessibleChange{.kind = Kind::StateChanged,
@@ -280,7 +285,8 @@ TEST_F(AccessibleChangesTest, TheAboutBoxComesAndGoes) {
   EXPECT_THAT(closing,
               ElementsAre(AccessibleChange{.kind = Kind::Deactivated, .key = "About"},
                           AccessibleChange{.kind = Kind::Closed, .key = "About"},
-                          AccessibleChange{.kind = Kind::ChildRemoved, .key = "", .child = "About", .index = 1},
+                          AccessibleChange{
+                              .kind = Kind::ChildRemoved, .key = "", .child = "About", .index = 1},
                           AccessibleChange{.kind = Kind::Activated, .key = "Form1"},
                           AccessibleChange{.kind = Kind::StateChanged,
                                            .key = "Form1/BitBtn15",
@@ -293,33 +299,34 @@ TEST_F(AccessibleChangesTest, TheContextMenuOpensAndClosesUnderTheWindow) {
   const AccessibleTree before(application);
   form->menu_opened(menu());
   const AccessibleTree open(application);
-  EXPECT_THAT(ui::changes_between(before, open),
-              ElementsAre(AccessibleChange{.kind = Kind::ChildAdded,
+  EXPECT_THAT(
+      ui::changes_between(before, open),
+      ElementsAre(
+          AccessibleChange{
+              .kind = Kind::ChildAdded, .key = "Form1", .child = "Form1/PopupMenu1", .index = 3},
+          AccessibleChange{.kind = Kind::Opened, .key = "Form1/PopupMenu1"}));
+  form->menu_closed();
+  EXPECT_THAT(since(open),
+              ElementsAre(AccessibleChange{.kind = Kind::Closed, .key = "Form1/PopupMenu1"},
+                          AccessibleChange{.kind = Kind::ChildRemoved,
                                            .key = "Form1",
                                            .child = "Form1/PopupMenu1",
-                                           .index = 3},
-                          AccessibleChange{.kind = Kind::Opened, .key = "Form1/PopupMenu1"}));
-  form->menu_closed();
-  EXPECT_THAT(since(open), ElementsAre(AccessibleChange{.kind = Kind::Closed, .key = "Form1/PopupMenu1"},
-                                       AccessibleChange{.kind = Kind::ChildRemoved,
-                                                        .key = "Form1",
-                                                        .child = "Form1/PopupMenu1",
-                                                        .index = 3}));
+                                           .index = 3}));
 }
 
 TEST_F(AccessibleChangesTest, AButtonThatAppearsJoinsAtItsPlaceInTabOrder) {
   const AccessibleTree before(application);
   form->BB_NET_INST->set_visible(true);
-  EXPECT_THAT(since(before), ElementsAre(AccessibleChange{.kind = Kind::ChildAdded,
-                                                          .key = "Form1",
-                                                          .child = "Form1/BB_NET_INST",
-                                                          .index = 2}));
+  EXPECT_THAT(
+      since(before),
+      ElementsAre(AccessibleChange{
+          .kind = Kind::ChildAdded, .key = "Form1", .child = "Form1/BB_NET_INST", .index = 2}));
   const AccessibleTree shown(application);
   form->BB_NET_INST->set_visible(false);
-  EXPECT_THAT(since(shown), ElementsAre(AccessibleChange{.kind = Kind::ChildRemoved,
-                                                         .key = "Form1",
-                                                         .child = "Form1/BB_NET_INST",
-                                                         .index = 2}));
+  EXPECT_THAT(
+      since(shown),
+      ElementsAre(AccessibleChange{
+          .kind = Kind::ChildRemoved, .key = "Form1", .child = "Form1/BB_NET_INST", .index = 2}));
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ class WindowObserverTest : public ::testing::Test {
 TEST_F(WindowObserverTest, ObserversHearTheMenuAppearWithItsButtonsAlreadyDecided) {
   // The buttons' visibility is settled in the show handler, before the
   // window appears; the window's showing is told last.
-  EXPECT_THAT(observer.heard, ElementsAre("BB_NET_INST hidden", "BB_PROSPEKT hidden", "shown Form1"));
+  EXPECT_THAT(observer.heard,
+              ElementsAre("BB_NET_INST hidden", "BB_PROSPEKT hidden", "shown Form1"));
 }
 
 TEST_F(WindowObserverTest, FocusAndActivationAreWhatTheBackendLastReported) {

@@ -13,6 +13,7 @@
 
 namespace ui::fltk {
 
+class Accessibility;
 class FormWindow;
 
 class FltkBackend final : public Backend {
@@ -27,7 +28,11 @@ class FltkBackend final : public Backend {
   void set_title(std::string_view title) override { title_ = title; }
   void show_error(std::string_view title, std::string_view message) override;
 
-  void forget(FormWindow* window) { std::erase(windows_, window); }
+  void forget(FormWindow* window) {
+    std::erase(windows_, window);
+    if (windows_.empty()) stop_accessibility();
+  }
+  const std::vector<FormWindow*>& windows() const { return windows_; }
   void apply_cursor(FormWindow& window) const;
   // A window has been painted for the first time.
   void first_paint_done();
@@ -47,6 +52,12 @@ class FltkBackend final : public Backend {
   ::Cursor app_starting_ = None;
   bool preloading_ = false;
   bool display_open_ = false;
+
+  // Assistive technology's view of the windows, from the first paint on
+  // until the last window goes (accessibility.cpp).
+  void start_accessibility();
+  void stop_accessibility();
+  std::unique_ptr<Accessibility> accessibility_;
 };
 
 }  // namespace ui::fltk
