@@ -7,6 +7,7 @@ A11Y_LAUNCHER=/usr/libexec/at-spi-bus-launcher
 A11Y_PYTHON=/usr/bin/python3
 A11Y_CHECKS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/atspi_checks.py
 A11Y_PID=
+A11Y_SESSION=
 
 # Why the accessibility bus cannot be tried here; nothing where it can.
 accessibility_missing() {
@@ -22,29 +23,41 @@ accessibility_bus_address() {
   xprop -root AT_SPI_BUS 2>/dev/null | sed -n 's/^AT_SPI_BUS(STRING) = "\(.*\)"$/\1/p'
 }
 
-# Starts the launcher on the session bus this shell has, which starts the
-# accessibility bus and names it on the root window (which is why the X
-# server must run with -noreset: the launcher's X connection is short);
-# sets A11Y_PID. The runtime folder is the test's own.
+# Starts the launcher, which starts the accessibility bus and names it on
+# the root window (which is why the X server must run with -noreset: the
+# launcher's X connection is short), on the session bus this shell has, or
+# where it has none, on a private one of its own (dbus-run-session); sets
+# A11Y_PID. The bus's socket goes into XDG_RUNTIME_DIR, which is to be the
+# test's own.
 start_accessibility_bus() {
   local i
-  "$A11Y_LAUNCHER" --launch-immediately >"$E2E_WORK/launcher.log" 2>&1 &
-  A11Y_PID=$!
+  A11Y_SESSION=
+  if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+    "$A11Y_LAUNCHER" --launch-immediately >"$E2E_WORK/launcher.log" 2>&1 &
+    A11Y_PID=$!
+  else
+    dbus-run-session -- "$A11Y_LAUNCHER" --launch-immediately >"$E2E_WORK/launcher.log" 2>&1 &
+    A11Y_SESSION=$!
+  fi
   for i in $(seq 400); do
-    [ -n "$(accessibility_bus_address)" ] && return 0
-    kill -0 "$A11Y_PID" 2>/dev/null || break
+    [ -n "$A11Y_SESSION" ] && [ -z "$A11Y_PID" ] &&
+      A11Y_PID=$(ps -o pid= --ppid "$A11Y_SESSION" | head -1 | tr -d ' ')
+    [ -n "$A11Y_PID" ] && [ -n "$(accessibility_bus_address)" ] && return 0
+    kill -0 "${A11Y_SESSION:-$A11Y_PID}" 2>/dev/null || break
     sleep 0.05
   done
   echo "the accessibility bus did not start: $(cat "$E2E_WORK/launcher.log")" >&2
   return 1
 }
 
-# Ends the launcher, which ends its bus; the root window's name for it goes.
+# Ends the launcher, which ends its bus (and dbus-run-session its session
+# bus); the root window's name for it goes.
 stop_accessibility_bus() {
-  [ -n "$A11Y_PID" ] || return 0
-  kill "$A11Y_PID" 2>/dev/null
-  wait "$A11Y_PID" 2>/dev/null
-  A11Y_PID=
+  local started=${A11Y_SESSION:-$A11Y_PID}
+  [ -n "$started" ] || return 0
+  kill "${A11Y_PID:-$A11Y_SESSION}" 2>/dev/null
+  wait "$started" 2>/dev/null
+  A11Y_PID= A11Y_SESSION=
   xprop -root -remove AT_SPI_BUS 2>/dev/null
 }
 
