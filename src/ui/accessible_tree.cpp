@@ -31,9 +31,8 @@ std::string accelerator_key(std::string_view caption) {
   return {};
 }
 
-std::string child_key(const std::string& parent, std::string_view name) {
-  return parent + "/" + std::string(name);
-}
+// What every node the tree holds is, besides what it is itself.
+constexpr AccessibleStates kOnTheScreen{Enabled, Sensitive, Showing, Visible};
 
 }  // namespace
 
@@ -47,98 +46,77 @@ std::string caption_text(std::string_view caption) {
 }
 
 AccessibleTree::AccessibleTree(const Application& application) {
-  AccessibleNode root;
+  AccessibleNode& root = nodes_.emplace_back();
   root.role = AccessibleRole::Application;
   root.name = application.title();
-  add(std::move(root));
   for (const auto& form : application.forms()) {
     if (form->visible()) add_form(*form);
   }
 }
 
-int AccessibleTree::add(AccessibleNode node) {
+// A node below `parent`, named after the parent and `name`, on the screen.
+AccessibleNode& AccessibleTree::add(int parent, std::string_view name, AccessibleRole role,
+                                    Form& form) {
   const int index = static_cast<int>(nodes_.size());
-  if (node.parent >= 0) nodes_[static_cast<std::size_t>(node.parent)].children.push_back(index);
-  nodes_.push_back(std::move(node));
-  return index;
+  std::string key = nodes_[static_cast<std::size_t>(parent)].key;
+  if (!key.empty()) key += '/';
+  key += name;
+  nodes_[static_cast<std::size_t>(parent)].children.push_back(index);
+  AccessibleNode& node = nodes_.emplace_back();
+  node.key = std::move(key);
+  node.role = role;
+  node.states = kOnTheScreen;
+  node.parent = parent;
+  node.form = &form;
+  return node;
 }
 
 void AccessibleTree::add_form(Form& form) {
-  AccessibleNode window;
-  window.key = std::string(form.props().name);
-  window.role = form.owner() ? AccessibleRole::Dialog : AccessibleRole::Frame;
+  const int index = static_cast<int>(nodes_.size());
+  AccessibleNode& window = add(0, form.props().name,
+                               form.owner() ? AccessibleRole::Dialog : AccessibleRole::Frame, form);
   window.name = caption_text(form.props().caption);
-  window.states = {Enabled, Sensitive, Showing, Visible};
   window.states.set(Active, form.active());
   window.states.set(Modal, form.is_modal());
   window.states.set(Resizable, form.props().border == BorderStyle::SizeableToolWindow);
-  window.parent = 0;
-  window.form = &form;
-  const int index = add(std::move(window));
   for (Control* control : form.creation_order()) add_control(index, *control);
   if (form.open_menu()) add_menu(index, form);
 }
 
 void AccessibleTree::add_control(int form_node, Control& control) {
   const ControlProps& props = control.props();
-  if (!control.visible()) return;
-  AccessibleNode node;
-  switch (props.kind) {
-    case ControlKind::BitButton:
-      node.role = AccessibleRole::PushButton;
-      node.description = std::string(props.tooltip);
-      if (std::string key = accelerator_key(props.caption); !key.empty())
-        node.shortcut = "Alt+" + key;
-      node.clickable = true;
-      break;
-    case ControlKind::Label:
-      node.role = AccessibleRole::Label;
-      break;
-    case ControlKind::Page:   // only holds the other controls
-    case ControlKind::Image:  // decoration
-      return;
-  }
+  const bool button = props.kind == ControlKind::BitButton;
+  // The page only holds the other controls; the picture is decoration.
+  if (!control.visible() || (!button && props.kind != ControlKind::Label)) return;
   Form& form = control.form();
-  node.key = child_key(node_key(form_node), control.name());
+  AccessibleNode& node = add(form_node, control.name(),
+                             button ? AccessibleRole::PushButton : AccessibleRole::Label, form);
   node.name = caption_text(props.caption);
-  node.states = {Enabled, Sensitive, Showing, Visible};
-  if (node.role == AccessibleRole::PushButton) {
-    node.states.set(Focusable, control.focusable());
-    node.states.set(Focused, form.active() && form.focused_control() == &control);
-    node.states.set(Default, props.is_default);
-  }
-  node.parent = form_node;
-  node.form = &form;
   node.control = &control;
-  add(std::move(node));
+  if (!button) return;
+  node.description = props.tooltip;
+  if (std::string key = accelerator_key(props.caption); !key.empty()) node.shortcut = "Alt+" + key;
+  node.clickable = true;
+  node.states.set(Focusable, control.focusable());
+  node.states.set(Focused, form.active() && form.focused_control() == &control);
+  node.states.set(Default, props.is_default);
 }
 
 void AccessibleTree::add_menu(int form_node, Form& form) {
   const PopupMenu& menu = *form.open_menu();
-  AccessibleNode popup;
-  popup.key = child_key(node_key(form_node), menu.name);
-  popup.role = AccessibleRole::PopupMenu;
-  popup.states = {Enabled, Sensitive, Showing, Visible};
-  popup.parent = form_node;
-  popup.form = &form;
-  const int menu_node = add(std::move(popup));
+  const int menu_node = static_cast<int>(nodes_.size());
+  add(form_node, menu.name, AccessibleRole::PopupMenu, form);
   for (const MenuItem& item : menu.items) {
     if (item.is_separator()) continue;
-    AccessibleNode entry;
-    entry.key = child_key(node_key(menu_node), item.props.name);
-    entry.role = AccessibleRole::MenuItem;
+    AccessibleNode& entry = add(menu_node, item.props.name, AccessibleRole::MenuItem, form);
     entry.name = caption_text(item.props.caption);
     entry.shortcut = accelerator_key(item.props.caption);
-    entry.states = {Enabled, Sensitive, Selectable, Showing, Visible};
-    entry.parent = menu_node;
+    entry.states.set(Selectable);
     entry.clickable = true;
-    entry.form = &form;
     entry.menu_item = &item;
-    add(std::move(entry));
   }
 }
 
-const std::string& AccessibleTree::node_key(int index) const { return node(index).key; }
 
 const AccessibleNode* AccessibleTree::find(std::string_view key) const {
   const auto found =

@@ -106,11 +106,10 @@ class AccessibleTree {
   int index_in_parent(const AccessibleNode& node) const;
 
  private:
-  int add(AccessibleNode node);
+  AccessibleNode& add(int parent, std::string_view name, AccessibleRole role, Form& form);
   void add_form(Form& form);
   void add_control(int form_node, Control& control);
   void add_menu(int form_node, Form& form);
-  const std::string& node_key(int index) const;
 
   std::vector<AccessibleNode> nodes_;
 };

@@ -177,7 +177,8 @@ void Bridge::embedded_as(DBusMessage* reply) {
   embedded_ = true;
   // What is on the screen already, told as if it had just appeared: the
   // windows, the active one and the focus in it.
-  changed();
+  tree_ = AccessibleTree();
+  sync();
 }
 
 // The bus has gone: the program carries on as it would without one.
@@ -185,7 +186,6 @@ void Bridge::lose_bus() {
   embedded_ = false;
   server_.reset();
   bus_.reset();
-  told_ = AccessibleTree();
 }
 
 void Bridge::changed() {
@@ -196,12 +196,13 @@ void Bridge::changed() {
   });
 }
 
+// Describes the windows anew; once the registry has the application, the
+// bus is told what changed since it last heard.
 void Bridge::sync() {
+  AccessibleTree before = std::move(tree_);
   tree_ = AccessibleTree(application_);
   if (!embedded_ || !bus_) return;
-  const AccessibleTree before = std::move(told_);
-  told_ = tree_;
-  for (const AccessibleChange& change : changes_between(before, told_)) tell(change, before);
+  for (const AccessibleChange& change : changes_between(before, tree_)) tell(change, before);
 }
 
 bool Bridge::handle(DBusMessage* message) {
@@ -224,7 +225,7 @@ void Bridge::click_later(const std::string& key) {
 }
 
 void Bridge::tell(const AccessibleChange& change, const AccessibleTree& before) {
-  const AccessibleNode* node = told_.find(change.key);
+  const AccessibleNode* node = tree_.find(change.key);
   if (!node) node = before.find(change.key);
   if (!node) return;
   switch (change.kind) {

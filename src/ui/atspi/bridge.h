@@ -77,8 +77,8 @@ class Bridge final : public WindowObserver {
   std::unique_ptr<DbusLibrary> dbus_;
   std::unique_ptr<BusConnection> session_;
   std::unique_ptr<BusConnection> bus_;
-  AccessibleTree tree_;  // the windows as they are, for the answers
-  AccessibleTree told_;  // as the bus was last told
+  // The windows as they were last described: in the answers, and told.
+  AccessibleTree tree_;
   ServedApplication served_;
   std::unique_ptr<ObjectServer> server_;
   bool embedded_ = false;
