@@ -117,7 +117,6 @@ void AccessibleTree::add_menu(int form_node, Form& form) {
   }
 }
 
-
 const AccessibleNode* AccessibleTree::find(std::string_view key) const {
   const auto found =
       std::ranges::find_if(nodes_, [key](const AccessibleNode& node) { return node.key == key; });
