@@ -142,11 +142,13 @@ class Events:
         pump(0.1)
         self.heard.clear()
 
-    def wait(self, kind, name, detail1=None, seconds=WAIT):
-        """Whether such an event comes; a state's is about gaining it."""
+    def wait(self, kind, name, detail1=None, seconds=WAIT, role_name=None):
+        """Whether such an event comes from an object of that name (or
+        role); a state's is about gaining it."""
         if detail1 is None and kind.startswith("object:state-changed:"):
             detail1 = 1
-        return wait_for(lambda: any(e[0] == kind and e[1] == name
+        return wait_for(lambda: any(e[0] == kind and (name is None or e[1] == name)
+                                    and (role_name is None or e[2] == role_name)
                                     and detail1 in (None, e[3]) for e in self.heard), seconds)
 
     def stop(self):
@@ -292,6 +294,9 @@ def check_about_box(menu, events, record_folder):
     report("... with its two entries", entries == [("menu item", "Info"), ("menu item", "Ende")],
            str(entries))
     report("... showing", {"showing", "visible"} <= states(popup), str(states(popup)))
+    report("... and an event says it appeared",
+           events.wait("object:state-changed:showing", None, role_name="popup menu"),
+           str(events.heard))
     info = child_named(popup, "Info")
     report("doAction(0) on Info is done", info.queryAction().doAction(0))
     box = wait_for(lambda: child_named(menu.app, "About", "dialog"))
@@ -304,8 +309,13 @@ def check_about_box(menu, events, record_folder):
     report("the About box is modal and active",
            wait_for(lambda: {"modal", "active", "showing"} <= states(box)) is not None,
            str(states(box)))
-    report("a window:activate event names the About box",
-           events.wait("window:activate", "About"), str(events.heard))
+    report("window:create and window:activate events name the About box",
+           events.wait("window:create", "About") and events.wait("window:activate", "About"),
+           str(events.heard))
+    # (By the time the event is read, the menu is no more: its source has
+    # no name or role left to ask.)
+    report("an event says the context menu went",
+           events.wait("object:state-changed:showing", None, 0), str(events.heard))
     texts = [(role(c), c.name) for c in children(box)]
     report("its texts are readable, three labels and OK",
            texts == [("label", "CD-Quendal 98"), ("label", "Copyright 1998 Tarvolin Software GmbH"),
@@ -323,6 +333,8 @@ def check_about_box(menu, events, record_folder):
     events.clear()
     report("doAction(0) on OK closes the box", ok.queryAction().doAction(0) and wait_for(
         lambda: child_named(menu.app, "About") is None) is not None)
+    report("... and a window:destroy event says so", events.wait("window:destroy", None),
+           str(events.heard))
     report("... and the frame is active again",
            wait_for(lambda: "active" in states(menu.frame)) is not None
            and events.wait("window:activate", "CD-ROM Tarvolin"), str(events.heard))
@@ -399,7 +411,8 @@ def check_ende(menu):
 def main():
     case, medium, record_folder = sys.argv[1:4]
     command = sys.argv[5:] if sys.argv[4:5] == ["--"] else None
-    events = Events("object:state-changed:focused", "window:activate", "window:deactivate")
+    events = Events("object:state-changed:focused", "object:state-changed:showing",
+                    "window:activate", "window:deactivate", "window:create", "window:destroy")
     menu = Menu(medium, command)
     try:
         if case == "registered":

@@ -114,13 +114,19 @@ if start_menu "$medium"; then
     sleep 1
   done
   sleep 2  # Orca may lag behind on a busy machine
-  stop_menu
 else
   fail "the menu shows under Orca"
 fi
-# Orca writes its log out only as it ends.
+# Orca writes its log out only as it ends. It handles the signal only once
+# something wakes its event loop: the menu going away, then a key now and
+# then.
 kill -TERM "$ORCA"
-for i in $(seq 300); do kill -0 "$ORCA" 2>/dev/null || break; sleep 0.1; done
+stop_menu
+for i in $(seq 300); do
+  kill -0 "$ORCA" 2>/dev/null || break
+  [ $((i % 20)) -eq 0 ] && xdotool key Shift_L
+  sleep 0.1
+done
 if kill -0 "$ORCA" 2>/dev/null; then
   kill -KILL "$ORCA"
   fail "Orca ends on SIGTERM"
