@@ -22,8 +22,7 @@ class WindowObserver {
   virtual void menu_opened(Form& /*form*/, const PopupMenu& /*menu*/) {}
   virtual void menu_closed(Form& /*form*/, const PopupMenu& /*menu*/) {}
 
- protected:
-  ~WindowObserver() = default;
+  virtual ~WindowObserver() = default;
 };
 
 }  // namespace ui

@@ -33,7 +33,7 @@ class Bridge final : public WindowObserver {
   Bridge(Application& application, EventLoop& loop);
   Bridge(const Bridge&) = delete;
   Bridge& operator=(const Bridge&) = delete;
-  ~Bridge();
+  ~Bridge() override;
 
   // Looks for the bus and connects: `x_bus_address` is the root window's
   // AT_SPI_BUS property, empty where it has none.

@@ -21,8 +21,7 @@ class EventLoop {
   // dispatched, a model change half done).
   virtual void post(std::function<void()> task) = 0;
 
- protected:
-  ~EventLoop() = default;
+  virtual ~EventLoop() = default;
 };
 
 }  // namespace ui::atspi

@@ -264,10 +264,10 @@ Message ObjectServer::application(string_view member, DBusMessage* call) {
   Message reply = reply_to(call);
   if (!reply) return reply;
   MessageWriter out(dbus_, reply.get());
-  if (member == "GetLocale") {
+  // No locale of its own, and no bus of its own: the accessibility bus
+  // serves.
+  if (member == "GetLocale" || member == "GetApplicationBusAddress") {
     out.string("");
-  } else if (member == "GetApplicationBusAddress") {
-    out.string("");  // no bus of its own: the accessibility bus serves
   } else {
     return {dbus_, nullptr};
   }

@@ -30,7 +30,7 @@ class Accessibility final : public atspi::EventLoop {
   Accessibility(FltkBackend& backend, Application& application);
   Accessibility(const Accessibility&) = delete;
   Accessibility& operator=(const Accessibility&) = delete;
-  ~Accessibility();
+  ~Accessibility() override;
 
   void watch(int fd, Direction direction, std::function<void()> ready) override;
   void unwatch(int fd, Direction direction) override;
