@@ -88,12 +88,21 @@ void BusConnection::hello_answered(DBusMessage* reply) {
       dbus_.message_get_args(reply, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) && name) {
     unique_name_ = name;
     dbus_.bus_set_unique_name(connection_, name);
-    post([this] { ready_(); });
+    post([this] { tell(ready_); });
     return;
   }
-  post([this] {
-    if (!std::exchange(lost_told_, true)) lost_();
-  });
+  post([this] { tell_lost(); });
+}
+
+void BusConnection::tell_lost() {
+  if (!std::exchange(lost_told_, true)) tell(lost_);
+}
+
+// A copy is called: the owner may end the connection, and with it the
+// original, while it runs.
+void BusConnection::tell(const std::function<void()>& what) {
+  const std::function<void()> call = what;
+  call();
 }
 
 dbus_bool_t BusConnection::add_watch(DBusWatch* watch, void* self) {
@@ -165,9 +174,7 @@ void BusConnection::dispatch() {
 DBusHandlerResult BusConnection::filter(DBusConnection*, DBusMessage* message, void* self) {
   auto& bus = *static_cast<BusConnection*>(self);
   if (bus.dbus_.message_is_signal(message, kLocalInterface, "Disconnected")) {
-    bus.post([&bus] {
-      if (!std::exchange(bus.lost_told_, true)) bus.lost_();
-    });
+    bus.post([&bus] { bus.tell_lost(); });
     return DBUS_HANDLER_RESULT_HANDLED;
   }
   if (bus.handler_ && bus.handler_(message)) return DBUS_HANDLER_RESULT_HANDLED;

@@ -71,6 +71,8 @@ class BusConnection {
   void dispatch();
   void post(std::function<void()> task);
   void hello_answered(DBusMessage* reply);
+  void tell_lost();
+  static void tell(const std::function<void()>& what);
 
   const DbusLibrary& dbus_;
   EventLoop& loop_;
