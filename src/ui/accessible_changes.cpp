@@ -1,5 +1,7 @@
 #include "ui/accessible_changes.h"
 
+#include <utility>
+
 namespace ui {
 namespace {
 

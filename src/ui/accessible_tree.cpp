@@ -1,6 +1,7 @@
 #include "ui/accessible_tree.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/application.h"
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "ui/accessible_changes.h"
 #include "ui/application.h"

@@ -1,6 +1,7 @@
 #include "ui/atspi/bus_connection.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ui::atspi {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "ui/atspi/atspi_protocol.h"
 #include "ui/atspi/atspi_terms.h"

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/atspi/bridge.h"
 #include "ui/fltk/fltk_backend.h"
