@@ -59,15 +59,14 @@ class Application {
   void dispatch(const std::function<void()>& handler);
 
   // Layers that follow the windows (assistive technology): each is told of
-  // every change to them. An observer removes itself before it goes.
+  // every change to them. An observer removes itself before it goes, never
+  // while it is being told something.
   void add_observer(WindowObserver& observer) { observers_.push_back(&observer); }
   void remove_observer(WindowObserver& observer) { std::erase(observers_, &observer); }
   // Tells every observer: notify([&](WindowObserver& o) { o.form_shown(form); }).
   template <class Call>
   void notify(const Call& call) const {
-    // A copy, so that an observer may remove itself meanwhile.
-    const std::vector<WindowObserver*> observers = observers_;
-    for (WindowObserver* observer : observers) call(*observer);
+    for (WindowObserver* observer : observers_) call(*observer);
   }
 
  private:
