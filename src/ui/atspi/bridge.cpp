@@ -267,49 +267,43 @@ void Bridge::tell(const AccessibleChange& change, const AccessibleTree& before) 
 }
 
 // An event: (detail, detail1, detail2, any_data, properties), as at-spi2-core
-// reads it.
-void Bridge::state_changed(const std::string& key, std::string_view state, bool value) {
-  Message signal(*dbus_, dbus_->message_new_signal(object_path(key).c_str(),
-                                                   protocol::kObjectEvents, "StateChanged"));
+// reads it; `any` writes any_data into a variant of that signature.
+template <class AnyData>
+void Bridge::emit(const std::string& key, const char* interface, const char* member,
+                  std::string_view detail, int detail1, const char* any_signature,
+                  const AnyData& any) {
+  Message signal(*dbus_, dbus_->message_new_signal(object_path(key).c_str(), interface, member));
   if (!signal) return;
   {
     MessageWriter out(*dbus_, signal.get());
-    out.string(state).int32(value ? 1 : 0).int32(0);
-    out.variant("i").int32(0);
-    out.array("{sv}");
-  }
-  bus_->send(signal);
-}
-
-void Bridge::window_event(const std::string& key, const char* member, const std::string& name) {
-  Message signal(
-      *dbus_, dbus_->message_new_signal(object_path(key).c_str(), protocol::kWindowEvents, member));
-  if (!signal) return;
-  {
-    MessageWriter out(*dbus_, signal.get());
-    out.string("").int32(0).int32(0);
-    out.variant("s").string(name);
-    out.array("{sv}");
-  }
-  bus_->send(signal);
-}
-
-void Bridge::children_changed(const std::string& key, const char* detail, int index,
-                              const std::string& child) {
-  Message signal(*dbus_, dbus_->message_new_signal(object_path(key).c_str(),
-                                                   protocol::kObjectEvents, "ChildrenChanged"));
-  if (!signal) return;
-  {
-    MessageWriter out(*dbus_, signal.get());
-    out.string(detail).int32(index).int32(0);
+    out.string(detail).int32(detail1).int32(0);
     {
-      MessageWriter any = out.variant("(so)");
-      MessageWriter reference = any.structure();
-      reference.string(served_.bus_name).object_path(object_path(child));
+      MessageWriter data = out.variant(any_signature);
+      any(data);
     }
     out.array("{sv}");
   }
   bus_->send(signal);
+}
+
+void Bridge::state_changed(const std::string& key, std::string_view state, bool value) {
+  emit(key, protocol::kObjectEvents, "StateChanged", state, value ? 1 : 0, "i",
+       [](MessageWriter& data) { data.int32(0); });
+}
+
+void Bridge::window_event(const std::string& key, const char* member, const std::string& name) {
+  emit(key, protocol::kWindowEvents, member, "", 0, "s",
+       [&name](MessageWriter& data) { data.string(name); });
+}
+
+// Its any_data is the child: its bus name and path.
+void Bridge::children_changed(const std::string& key, const char* detail, int index,
+                              const std::string& child) {
+  emit(key, protocol::kObjectEvents, "ChildrenChanged", detail, index, "(so)",
+       [this, &child](MessageWriter& data) {
+         MessageWriter reference = data.structure();
+         reference.string(served_.bus_name).object_path(object_path(child));
+       });
 }
 
 }  // namespace ui::atspi

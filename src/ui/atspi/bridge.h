@@ -70,6 +70,9 @@ class Bridge final : public WindowObserver {
   void window_event(const std::string& key, const char* member, const std::string& name);
   void children_changed(const std::string& key, const char* detail, int index,
                         const std::string& child);
+  template <class AnyData>
+  void emit(const std::string& key, const char* interface, const char* member,
+            std::string_view detail, int detail1, const char* any_signature, const AnyData& any);
   void post(std::function<void()> task);
 
   Application& application_;
