@@ -24,7 +24,7 @@ set -euo pipefail
 
 build=(cmake make clang debootstrap dpkg-dev zopfli googletest fonts-liberation)
 host_libraries=(g++ pkg-config libfltk1.3-dev libjpeg62-turbo-dev libx11-dev libxcursor-dev
-                libxft-dev libdeflate-dev libgtest-dev libgmock-dev libxfixes-dev)
+                libxft-dev libdeflate-dev libgtest-dev libgmock-dev libxfixes-dev libdbus-1-dev)
 test=(xvfb xdotool x11-utils xdg-utils shared-mime-info desktop-file-utils file util-linux
       clang-tidy openbox xorriso osslsigncode openssl fuseiso python3 x11-apps netpbm
       # the Wayland desktops (tests/e2e/desktops/): GNOME's, KDE's and wlroots' compositors
@@ -35,7 +35,9 @@ test=(xvfb xdotool x11-utils xdg-utils shared-mime-info desktop-file-utils file 
       libxft-dev
       # mutter's own picture of its monitor: a screen cast through PipeWire
       pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
-      gstreamer1.0-plugins-good)
+      gstreamer1.0-plugins-good
+      # the accessibility bus, its Python client (what Orca uses) and Orca itself
+      at-spi2-core dbus-x11 python3-pyatspi orca speech-dispatcher)
 demo=(xvfb x11-utils x11-apps netpbm openbox)
 medium=(xorriso osslsigncode openssl)
 bench=(hyperfine time g++ pkg-config libx11-dev libxft-dev libxtst-dev python3 valgrind e2fsprogs tk yad)

@@ -10,6 +10,7 @@
 
 #include "ui/backend.h"
 #include "ui/form.h"
+#include "ui/window_observer.h"
 
 namespace ui {
 
@@ -57,10 +58,22 @@ class Application {
   // and the program carries on.
   void dispatch(const std::function<void()>& handler);
 
+  // Layers that follow the windows (assistive technology): each is told of
+  // every change to them. An observer removes itself before it goes, never
+  // while it is being told something.
+  void add_observer(WindowObserver& observer) { observers_.push_back(&observer); }
+  void remove_observer(WindowObserver& observer) { std::erase(observers_, &observer); }
+  // Tells every observer: notify([&](WindowObserver& o) { o.form_shown(form); }).
+  template <class Call>
+  void notify(const Call& call) const {
+    for (WindowObserver* observer : observers_) call(*observer);
+  }
+
  private:
   Backend& backend_;
   std::string title_;
   std::vector<std::unique_ptr<Form>> forms_;
+  std::vector<WindowObserver*> observers_;
   Form* main_form_ = nullptr;
   Cursor cursor_ = Cursor::Default;
   bool terminated_ = false;

@@ -39,6 +39,19 @@ class FormPeer {
   virtual void set_enabled(bool enabled) = 0;  // off while a modal form is up
   virtual void control_changed(const Control& control) = 0;
   virtual core::WindowHandle handle() const = 0;
+
+  // Where the window's client area, one of its controls and its open popup
+  // menu are on the screen, in the display's own pixels: as the window is
+  // drawn, never as the layout says it at 96 dpi. Empty where the backend
+  // cannot say.
+  virtual Rect screen_rect() const { return {}; }
+  virtual Rect screen_rect(const Control& /*control*/) const { return {}; }
+  virtual Rect menu_screen_rect() const { return {}; }
+  virtual Rect screen_rect(const MenuItem& /*item*/) const { return {}; }
+
+  // Closes the popup menu that is open on the window, as Escape would; the
+  // backend reports it closed (Form::menu_closed) once it has gone.
+  virtual void close_menu() {}
 };
 
 class Backend {

@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/application.h"
 #include "ui/backend.h"
@@ -11,7 +12,10 @@ void Control::set_visible(bool visible) {
   if (visible_ == visible) return;
   visible_ = visible;
   if (form_.peer_) form_.peer_->control_changed(*this);
+  form_.application_.notify([this](WindowObserver& o) { o.control_visibility_changed(*this); });
 }
+
+bool Control::showing() const { return visible_ && form_.visible(); }
 
 void Control::click() {
   if (on_click) form_.dispatch(on_click);
@@ -75,12 +79,14 @@ core::WindowHandle Form::handle() const { return peer_ ? peer_->handle() : 0; }
 
 void Form::show() {
   FormPeer& native = peer();
-  if (!visible_) {
+  const bool appears = !visible_;
+  if (appears) {
     visible_ = true;
     if (on_show_) on_show_();
   }
   native.show();
   native.bring_to_front();
+  if (appears) application_.notify([this](WindowObserver& o) { o.form_shown(*this); });
 }
 
 void Form::enable_others(bool enabled) {
@@ -117,8 +123,70 @@ void Form::close() {
   if (visible_) {
     visible_ = false;
     if (peer_) peer_->hide();
+    // A hidden window has neither the activation nor a focused control.
+    focused_ = nullptr;
+    active_ = false;
+    application_.notify([this](WindowObserver& o) { o.form_hidden(*this); });
   }
   if (application_.main_form() == this) application_.terminate();
+}
+
+// Not while another form is modal, nor while a popup menu is open, which
+// holds the input until it closes.
+bool Form::takes_input() const {
+  return std::ranges::none_of(application_.forms(), [this](const auto& form) {
+    return form->open_menu() || (form.get() != this && form->is_modal() && form->visible());
+  });
+}
+
+void Form::focus_changed(Control* control) {
+  if (focused_ == control) return;
+  focused_ = control;
+  application_.notify([this](WindowObserver& o) { o.focus_changed(*this, focused_); });
+}
+
+void Form::activation_changed(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  application_.notify([this](WindowObserver& o) { o.activation_changed(*this, active_); });
+}
+
+void Form::menu_opened(const PopupMenu& menu) {
+  open_menu_ = &menu;
+  picked_ = nullptr;
+  application_.notify([this](WindowObserver& o) { o.menu_opened(*this, *open_menu_); });
+}
+
+const MenuItem* Form::menu_closed() {
+  const PopupMenu* menu = std::exchange(open_menu_, nullptr);
+  const MenuItem* picked = std::exchange(picked_, nullptr);
+  if (menu) application_.notify([this, menu](WindowObserver& o) { o.menu_closed(*this, *menu); });
+  return picked;
+}
+
+bool Form::pick(const MenuItem& item) {
+  if (!open_menu_ || !peer_ || item.is_separator()) return false;
+  const auto& items = open_menu_->items;
+  if (std::ranges::none_of(items, [&item](const MenuItem& entry) { return &entry == &item; })) {
+    return false;
+  }
+  picked_ = &item;
+  peer_->close_menu();
+  return true;
+}
+
+Rect Form::screen_rect() const { return peer_ && visible_ ? peer_->screen_rect() : Rect{}; }
+
+Rect Form::screen_rect(const Control& control) const {
+  return peer_ && control.showing() ? peer_->screen_rect(control) : Rect{};
+}
+
+Rect Form::menu_screen_rect() const {
+  return peer_ && open_menu_ ? peer_->menu_screen_rect() : Rect{};
+}
+
+Rect Form::screen_rect(const MenuItem& item) const {
+  return peer_ && open_menu_ ? peer_->screen_rect(item) : Rect{};
 }
 
 }  // namespace ui

@@ -41,6 +41,11 @@ class Control {
   bool visible() const { return visible_; }
   void set_visible(bool visible);
 
+  // Whether it is on the screen: visible, on a form that is shown.
+  bool showing() const;
+  // Whether Tab and a click give it the keyboard focus.
+  bool focusable() const { return props_.tab_order >= 0; }
+
   // Runs the click handler, as a click, Enter, Space or the accelerator does.
   void click();
   std::function<void()> on_click;
@@ -106,6 +111,36 @@ class Form {
     if (item.on_click) dispatch(item.on_click);
   }
 
+  // Whether the form takes input now: not while another form is modal, nor
+  // while a popup menu is open.
+  bool takes_input() const;
+
+  // What the backend reports of the window on the screen, for a layer that
+  // follows it (assistive technology, through the application's observers):
+  // the control with the keyboard focus, whether the window is the active
+  // one, the popup menu open on it (which runs an event loop of its own).
+  Control* focused_control() const { return focused_; }
+  bool active() const { return active_; }
+  const PopupMenu* open_menu() const { return open_menu_; }
+  void focus_changed(Control* control);
+  void activation_changed(bool active);
+  void menu_opened(const PopupMenu& menu);
+  // The menu has closed; returns the entry that pick() chose meanwhile, if
+  // any, for the backend to choose() now, as if it had been clicked.
+  const MenuItem* menu_closed();
+
+  // Picks an entry of the open popup menu as a click on it does: the menu
+  // closes, then the entry's handler runs. False where that entry is not
+  // on the screen.
+  bool pick(const MenuItem& item);
+
+  // Where the window's client area, a control and the open popup menu are
+  // on the screen, in the display's own pixels; empty where unknown.
+  Rect screen_rect() const;
+  Rect screen_rect(const Control& control) const;
+  Rect menu_screen_rect() const;
+  Rect screen_rect(const MenuItem& item) const;
+
  protected:
   // Builds the form from its layout and then runs its creation handler. Call
   // it from the derived class's constructor.
@@ -127,6 +162,10 @@ class Form {
   std::unique_ptr<FormPeer> peer_;
   bool visible_ = false;
   bool modal_ = false;
+  Control* focused_ = nullptr;
+  bool active_ = false;
+  const PopupMenu* open_menu_ = nullptr;
+  const MenuItem* picked_ = nullptr;  // by pick(), while the menu closes
 
   friend class Control;
 };

@@ -5,19 +5,22 @@
 # against this test's own X server. On a release without any X libraries it
 # still starts the installer directly, and says in one line why it cannot
 # show the menu. On each, the menu at 100 and 200 % (Xft.dpi 96 and 192) is
-# drawn at that scale with the release's own X libraries and fonts.
+# drawn at that scale with the release's own X libraries and fonts. On the
+# oldest release, with the D-Bus library a desktop has, a screen reader's
+# library finds the menu on the accessibility bus.
 # Usage: distros_e2e.sh CDSTART TOOL-FOLDER (holding xpixel)
 CDSTART=$1
 TOOLS=$2
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/scale_lib.sh"
+. "$(dirname "$0")/accessibility_lib.sh"
 
 DEBIAN_ROOT=$(cd "$(dirname "$0")/../../tools" && pwd)/debian_root.sh
 X_LIBRARIES="libx11-6 libxext6 libxrender1 libfontconfig1 libfreetype6"
 # label, suite, packages: one font family each, DejaVu or Liberation, as
 # desktops have one or the other or both.
 ROOTS=(
-  "Debian 11|bullseye|$X_LIBRARIES fonts-dejavu-core"
+  "Debian 11|bullseye|$X_LIBRARIES fonts-dejavu-core libdbus-1-3"
   "Debian 12|bookworm|$X_LIBRARIES fonts-liberation"
   "Debian 13|trixie|$X_LIBRARIES fonts-liberation"
   "Debian 11 without X|bullseye|"
@@ -55,7 +58,8 @@ stop() {
 # "${IN_ROOT[@]}" ROOT WORK "$AT" COMMAND...: runs COMMAND chrooted in ROOT, with
 # a clean environment, in a mount namespace of its own: the root read-only,
 # /proc, /dev and this test's X socket bound in, a tmpfs for /tmp and the
-# folder WORK at $AT. Nothing is written into the root, which later runs
+# folder WORK at $AT; and where IN_ROOT_BUS names one, the folder of the
+# accessibility bus's socket at its own path. Nothing is written into the root, which later runs
 # share, and nothing stays mounted once the command ends, however it ends.
 # Every step execs the next, so the command keeps the process id that $!
 # names (which a shell function, run in the background, would not).
@@ -68,6 +72,9 @@ IN_ROOT=(unshare --mount --propagation private -- /bin/sh -c '
     mount --bind "/tmp/.X11-unix/$socket" "$root/tmp/.X11-unix/$socket" &&
     mount -t tmpfs cdstart-test "$root/media" && mkdir "$root$at" &&
     mount --bind "$work" "$root$at" || exit 125
+  if [ -n "${IN_ROOT_BUS:-}" ]; then
+    mkdir -p "$root$IN_ROOT_BUS" && mount --bind "$IN_ROOT_BUS" "$root$IN_ROOT_BUS" || exit 125
+  fi
   exec chroot "$root" /usr/bin/env -i DISPLAY="$DISPLAY" HOME="$at/home" LANG=C.UTF-8 \
     PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin "$@"' in_root)
 
@@ -185,6 +192,27 @@ scaled_mode() {  # scaled_mode LABEL ROOT WORK DPI
   stop "$pid"
 }
 scaled_face_shows() { [ "$(pixel "$WIN" "$(edge 26 "$1")" "$(edge 16 "$1")")" = "$FACE" ]; }
+# The menu on the accessibility bus, from a root with the D-Bus library:
+# pyatspi on this host finds it there, with its buttons, and clicks one.
+accessible_mode() {  # accessible_mode LABEL ROOT WORK
+  local label=$1 root=$2 work=$3 missing address
+  missing=$(accessibility_missing)
+  if [ -n "$missing" ]; then
+    skip "$label: the menu on the accessibility bus: $missing"
+    return
+  fi
+  mkdir -p -m 700 "$E2E_WORK/runtime"
+  if ! XDG_RUNTIME_DIR=$E2E_WORK/runtime start_accessibility_bus; then
+    fail "$label: the accessibility bus starts"
+    stop_accessibility_bus
+    return
+  fi
+  medium "$work" accessible Handbuch.pdf
+  echo "     $label: on the accessibility bus:"
+  IN_ROOT_BUS=$E2E_WORK/runtime/at-spi accessibility_checks registered "$work/accessible" \
+    "$work/accessible-records" -- "${IN_ROOT[@]}" "$root" "$work" "$AT" "$AT/accessible/cdstart"
+  stop_accessibility_bus
+}
 
 # Without X libraries: no menu, and one line that says so.
 no_menu() {  # no_menu LABEL ROOT WORK
@@ -268,6 +296,7 @@ for entry in "${ROOTS[@]}"; do
       scaled_mode "$label" "$root" "$work" 192
       ;;
   esac
+  [ -e "$root/usr/lib/x86_64-linux-gnu/libdbus-1.so.3" ] && accessible_mode "$label" "$root" "$work"
 done
 
 finish

@@ -15,6 +15,11 @@ NEWEST_GLIBC=2.17
 # The libraries every desktop has; the loader itself is named by some links.
 ALLOWED="libc.so.6 libm.so.6 libdl.so.2 libpthread.so.0 librt.so.1 libX11.so.6 libXext.so.6
          libXrender.so.1 libfontconfig.so.1 libfreetype.so.6 ld-linux-x86-64.so.2"
+# Libraries opened at run time where the system has them, with a fallback
+# where it has not: the cursor theme's (the busy cursor), D-Bus's (the
+# accessibility bus), and XRandR's, which FLTK opens to follow the
+# screen's size.
+OPTIONAL="libXcursor.so.1 libdbus-1.so.3 libXrandr.so.2 libXrandr.so"
 INTERPRETER=/lib64/ld-linux-x86-64.so.2
 
 PASSED=0
@@ -22,7 +27,7 @@ FAILED=0
 pass() { PASSED=$((PASSED + 1)); echo "ok   $1"; }
 fail() { FAILED=$((FAILED + 1)); echo "FAIL $1"; [ -z "${2:-}" ] || sed 's/^/       /' <<<"$2"; }
 
-for tool in readelf sort; do
+for tool in readelf strings sort; do
   command -v "$tool" >/dev/null || { echo "$0: $tool is missing (binutils, coreutils)" >&2; exit 2; }
 done
 
@@ -94,6 +99,24 @@ $symbols"
       "$(printf '%s\n' "${foreign[@]}")"
   fi
 
+  # What it opens by itself at run time: the names of libraries it carries
+  # as text without needing them.
+  local opened=() unknown=() needed
+  needed=" $(readelf -d --wide "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | tr '\n' ' ') "
+  while read -r library; do
+    [[ $needed == *" $library "* ]] && continue
+    opened+=("$library")
+    [[ " $(echo $OPTIONAL) " == *" $library "* ]] || unknown+=("$library")
+  done < <(strings -a "$file" | grep -E '^lib[A-Za-z0-9_+.-]*\.so(\.[0-9]+)*$' | sort -u)
+  echo "     $label: opens at run time, where the system has them: ${opened[*]:-nothing}"
+  if [ ${#unknown[@]} -eq 0 ]; then
+    pass "$label: opens at run time only optional libraries"
+  else
+    fail "$label: opens at run time only optional libraries, but also:" \
+      "$(printf '%s\n' "${unknown[@]}")"
+  fi
+  OPENED+=" ${opened[*]} "
+
   # A search path baked in at link time would point into the build machine's
   # sysroot, or let a folder beside the program supply a library.
   runpath=$(readelf -d --wide "$file" | grep -E '\((RPATH|RUNPATH)\)')
@@ -104,6 +127,7 @@ $symbols"
   fi
 }
 
+OPENED=
 audit "the program" "$PROGRAM"
 # The one loader that every x86-64 glibc system has at that path.
 interpreter=$(readelf -l --wide "$PROGRAM" 2>/dev/null | sed -n 's/.*Requesting program interpreter: \(.*\)\]$/\1/p')
@@ -113,6 +137,12 @@ else
   fail "the program: its loader is $INTERPRETER" "it asks for: ${interpreter:-none}"
 fi
 audit "the window module" "$MODULE"
+# The accessibility bus's library is an option, never a need.
+if [[ $OPENED == *" libdbus-1.so.3 "* ]]; then
+  pass "libdbus-1.so.3 is opened at run time, not needed to start"
+else
+  fail "libdbus-1.so.3 is opened at run time, not needed to start"
+fi
 
 echo "$PASSED passed, $FAILED failed"
 [ "$FAILED" -eq 0 ]

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "ui/fltk/accessibility.h"
 #include "ui/fltk/cursor_theme.h"
 #include "ui/fltk/fltk_module.h"
 #include "ui/fltk/form_window.h"
@@ -119,6 +120,7 @@ void FltkBackend::first_paint_done() {
 void FltkBackend::load_when_idle(void* self) {
   Fl::remove_idle(load_when_idle, self);
   static_cast<FltkBackend*>(self)->load_app_starting_cursor();
+  static_cast<FltkBackend*>(self)->start_accessibility();
 }
 
 void FltkBackend::load_app_starting_cursor() {

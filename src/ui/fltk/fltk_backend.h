@@ -14,6 +14,7 @@
 
 namespace ui::fltk {
 
+class Accessibility;
 class FormWindow;
 
 class FltkBackend final : public Backend {
@@ -31,7 +32,11 @@ class FltkBackend final : public Backend {
   // The display's scale, as its desktop announces it (Xft.dpi).
   const Scale& scale() const { return scale_; }
 
-  void forget(FormWindow* window) { std::erase(windows_, window); }
+  void forget(FormWindow* window) {
+    std::erase(windows_, window);
+    if (windows_.empty()) stop_accessibility();
+  }
+  const std::vector<FormWindow*>& windows() const { return windows_; }
   void apply_cursor(FormWindow& window) const;
   // A window has been painted for the first time.
   void first_paint_done();
@@ -52,6 +57,12 @@ class FltkBackend final : public Backend {
   ::Cursor app_starting_ = None;
   bool preloading_ = false;
   bool display_open_ = false;
+
+  // Assistive technology's view of the windows, from the first paint on
+  // until the last window goes (accessibility.cpp).
+  void start_accessibility();
+  void stop_accessibility();
+  std::unique_ptr<Accessibility> accessibility_;
 };
 
 }  // namespace ui::fltk

@@ -145,9 +145,14 @@ void PictureWidget::open_popup_menu() {
   }
   items.push_back(Fl_Menu_Item{});
   Fl::set_labeltype(kMenuRowLabel, draw_menu_row_label, measure_menu_row_label);
+  // The model knows the menu is open while FLTK's loop for it runs, and
+  // what assistive technology picked in it meanwhile.
+  Form& form = control_.form();
+  form.menu_opened(*menu);
   const Fl_Menu_Item* picked = items.front().popup(Fl::event_x(), Fl::event_y());
-  if (!picked) return;
-  control_.form().choose(*entries[static_cast<std::size_t>(picked - items.data())]);
+  const MenuItem* chosen = form.menu_closed();
+  if (!chosen && picked) chosen = entries[static_cast<std::size_t>(picked - items.data())];
+  if (chosen) form.choose(*chosen);
 }
 
 BitButtonWidget::BitButtonWidget(Control& control, const Rect& bounds, const Scale& scale,

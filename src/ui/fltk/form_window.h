@@ -30,6 +30,17 @@ class FormWindow final : public Fl_Double_Window, public FormPeer {
   void set_enabled(bool enabled) override;
   void control_changed(const Control& control) override;
   core::WindowHandle handle() const override;
+  // Where the window and what it shows are on the screen, for assistive
+  // technology; the popup menu closed at its word (form_window_screen.cpp).
+  Rect screen_rect() const override;
+  Rect screen_rect(const Control& control) const override;
+  Rect menu_screen_rect() const override;
+  Rect screen_rect(const MenuItem& item) const override;
+  void close_menu() override;
+
+  Form& form() const { return form_; }
+  // The control a widget of this window shows, or null.
+  Control* control_of(const Fl_Widget* widget) const;
 
   // Whether the window takes input: not while a modal form is up.
   bool enabled() const { return enabled_; }

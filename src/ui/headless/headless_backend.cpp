@@ -7,7 +7,7 @@ namespace {
 
 class HeadlessPeer final : public FormPeer {
  public:
-  HeadlessPeer(HeadlessBackend& backend, const Form& form, core::WindowHandle handle)
+  HeadlessPeer(HeadlessBackend& backend, Form& form, core::WindowHandle handle)
       : backend_(backend), form_(form), name_(form.props().name), handle_(handle) {}
 
   // A modal form shows as such: "show_modal About".
@@ -21,13 +21,47 @@ class HeadlessPeer final : public FormPeer {
   }
   core::WindowHandle handle() const override { return handle_; }
 
+  // The window's client area at the backend's origin, at the layout's size;
+  // a control where its layout puts it; the popup menu where the backend says.
+  Rect screen_rect() const override {
+    const Size size = form_.props().client_size;
+    return {backend_.screen_left, backend_.screen_top, size.width, size.height};
+  }
+  Rect screen_rect(const Control& control) const override {
+    const Rect window = screen_rect();
+    if (control.props().fills_client) return window;
+    const Rect& bounds = control.props().bounds;
+    return {window.left + bounds.left, window.top + bounds.top, bounds.width, bounds.height};
+  }
+  Rect menu_screen_rect() const override { return backend_.menu_rect; }
+  // Each entry a row of its own, separators too.
+  Rect screen_rect(const MenuItem& item) const override {
+    const PopupMenu* menu = form_.open_menu();
+    if (!menu) return {};
+    const Rect& area = backend_.menu_rect;
+    const int height = area.height / static_cast<int>(menu->items.size());
+    int top = area.top;
+    for (const MenuItem& entry : menu->items) {
+      if (&entry == &item) return {area.left, top, area.width, height};
+      top += height;
+    }
+    return {};
+  }
+
+  // The menu goes at once, and an entry picked meanwhile is chosen, as the
+  // FLTK backend does once its menu loop has ended.
+  void close_menu() override {
+    note("close_menu");
+    if (const MenuItem* picked = form_.menu_closed()) form_.choose(*picked);
+  }
+
  private:
   void note(std::string_view what) {
     backend_.journal.push_back(std::string(what) + " " + name_);
   }
 
   HeadlessBackend& backend_;
-  const Form& form_;
+  Form& form_;
   std::string name_;
   core::WindowHandle handle_;
 };

@@ -31,6 +31,12 @@ class HeadlessBackend final : public Backend {
   void show_error(std::string_view title, std::string_view message) override;
 
   core::WindowHandle next_handle = 0x1000;
+
+  // Where every window's client area starts on the pretend screen, and
+  // where an open popup menu lies.
+  int screen_left = 200;
+  int screen_top = 100;
+  Rect menu_rect{};
 };
 
 }  // namespace ui::headless
