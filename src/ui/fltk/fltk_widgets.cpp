@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 
+#include "ui/accessible_tree.h"
 #include "ui/application.h"
 
 namespace ui::fltk {
@@ -45,15 +46,6 @@ void measure_menu_row_label(const Fl_Label* label, int& w, int& h) {
   plain.measure(w, h);
   w += at_label_scale(label, kMenuRowMargins) - kMenuRowMargins;
   h += at_label_scale(label, kMenuRowLeading) - kMenuRowLeading;
-}
-
-std::string without_accelerator_marks(std::string_view caption) {
-  std::string text;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-    text.push_back(caption[i]);
-  }
-  return text;
 }
 
 }  // namespace
@@ -182,7 +174,7 @@ BitButtonWidget::BitButtonWidget(Control& control, const Rect& bounds, const Sca
 // as large as fits inside the frame.
 void BitButtonWidget::prepare_to_draw() {
   if (text_width_ >= 0) return;
-  const std::string text = without_accelerator_marks(caption_);
+  const std::string text = caption_text(caption_);
   const int room = w() - 2 * Fl::box_dx(box()) - glyph_width() - glyph_gap();
   fl_font(labelfont(), labelsize());
   text_width_ = static_cast<int>(fl_width(text.c_str()));
