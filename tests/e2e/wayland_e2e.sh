@@ -42,6 +42,9 @@ else
   case $TOOLS in /tmp/*) TOOLS=$HOST_TMP/${TOOLS#/tmp/} ;; esac
   # A sanitizer build's suppressions, where they lie in the machine's /tmp.
   [ -z "${LSAN_OPTIONS:-}" ] || export LSAN_OPTIONS=${LSAN_OPTIONS//=\/tmp\//=$HOST_TMP/}
+  # A working folder in the machine's /tmp is hidden under the private one;
+  # programs that look at theirs (pyenv's python3 does) would stop there.
+  case $PWD in /tmp/*) cd / || exit 1 ;; esac
 fi
 . "$HERE/lib.sh"
 # shellcheck source=desktops/mutter.sh
