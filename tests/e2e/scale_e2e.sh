@@ -78,7 +78,9 @@ main_window() {
 }
 
 # A tooltip: its text in FLTK's font at the scaled size, inside margins
-# that are scaled too.
+# that are scaled too, where the program carries the FLTK whose tooltip
+# margins can be set (FLTK_SCALED_TOOLTIP_MARGINS=1: the program that ships;
+# a sanitizer build links the system's FLTK, which keeps them at 3 pixels).
 tooltip() {
   local shot=$E2E_WORK/tooltip.ppm family size style width height l t w h margin
   IFS='|' read -r family size style <<<"$FLTK_FONT"
@@ -102,7 +104,8 @@ tooltip() {
   read -r l t w h <<<"$(ink_boxes "$shot" "000000|$((CX + 2))|$((CY + 2))|$((CW - 4))|$((CH - 4))")"
   check "$LABEL: the tooltip's text is ${width} x $height px, FLTK's font at $(edge "$size" "$DPI") px" \
     eval 'near "${w:-0}" "$width" -3 1 && near "${h:-0}" "$height" -2 1'
-  margin=$(edge "$TOOLTIP_MARGIN" "$DPI")
+  margin=$TOOLTIP_MARGIN
+  [ "${FLTK_SCALED_TOOLTIP_MARGINS:-}" = 1 ] && margin=$(edge "$TOOLTIP_MARGIN" "$DPI")
   check "$LABEL: the tooltip holds its text with margins of $margin px (${CW}x$CH, text at +$((l - CX)),+$((t - CY)))" \
     eval '[ -n "$h" ] && [ $((l - CX)) -ge "$margin" ] && [ $((CX + CW - l - w)) -ge "$margin" ] &&
           [ $((t - CY)) -ge "$margin" ] && [ $((CY + CH - t - h)) -ge "$margin" ]'
