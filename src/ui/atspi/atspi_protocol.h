@@ -59,6 +59,15 @@ enum class State : std::uint32_t {
   IsDefault = 39,
 };
 
+// D-Bus's own errors, as the program answers calls it cannot serve.
+inline constexpr char kUnknownObject[] = "org.freedesktop.DBus.Error.UnknownObject";
+inline constexpr char kUnknownProperty[] = "org.freedesktop.DBus.Error.UnknownProperty";
+inline constexpr char kInvalidArgs[] = "org.freedesktop.DBus.Error.InvalidArgs";
+
+// The toolkit the Application interface names: the accessibility layer is
+// the program's own, written for its window model; it is no toolkit's.
+inline constexpr char kToolkitName[] = "cdstart";
+
 // AtspiCoordType
 enum class Coordinates : std::uint32_t { Screen = 0, Window = 1, Parent = 2 };
 

@@ -33,6 +33,11 @@ inline std::string object_path(const AccessibleNode& node) { return object_path(
 // as "<Alt>b", a menu entry's "E" as "e".
 std::string key_binding(std::string_view shortcut);
 
+// A string libdbus hands out, which may be null (an absent member name).
+inline std::string_view text_of(const char* chars) {
+  return chars ? std::string_view(chars) : std::string_view();
+}
+
 // The text with every byte that is not part of valid UTF-8, which is all
 // D-Bus takes, made a '?'; NUL, which it cannot carry, too.
 std::string valid_utf8(std::string_view text);

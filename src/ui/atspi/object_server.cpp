@@ -1,7 +1,6 @@
 #include "ui/atspi/object_server.h"
 
 #include <cstring>
-#include <span>
 #include <utility>
 
 #include "ui/atspi/atspi_protocol.h"
@@ -13,34 +12,14 @@ namespace {
 
 using std::string_view;
 
-constexpr char kUnknownObject[] = "org.freedesktop.DBus.Error.UnknownObject";
-constexpr char kUnknownProperty[] = "org.freedesktop.DBus.Error.UnknownProperty";
-constexpr char kInvalidArgs[] = "org.freedesktop.DBus.Error.InvalidArgs";
+using protocol::kInvalidArgs;
+using protocol::kToolkitName;
+using protocol::kUnknownObject;
 constexpr char kClick[] = "click";
-// The accessibility layer is the program's own, written for its window
-// model; it is no toolkit's.
-constexpr char kToolkitName[] = "cdstart";
-constexpr char kToolkitVersion[] = "1.0";
-constexpr char kAtspiVersion[] = "2.1";
 
 bool contains(const Rect& area, int x, int y) {
   return area.width > 0 && area.height > 0 && x >= area.left && y >= area.top &&
          x < area.left + area.width && y < area.top + area.height;
-}
-
-string_view text_of(const char* chars) { return chars ? string_view(chars) : string_view(); }
-
-// The properties each interface has, as GetAll lists them.
-std::span<const char* const> property_names(string_view interface) {
-  static constexpr const char* kAccessibleProperties[] = {
-      "Name", "Description", "Parent", "ChildCount", "Locale", "AccessibleId", "HelpText"};
-  static constexpr const char* kApplicationProperties[] = {"ToolkitName", "Version", "AtspiVersion",
-                                                           "Id"};
-  static constexpr const char* kActionProperties[] = {"NActions"};
-  if (interface == protocol::kAccessible) return kAccessibleProperties;
-  if (interface == protocol::kApplication) return kApplicationProperties;
-  if (interface == protocol::kAction) return kActionProperties;
-  return {};
 }
 
 }  // namespace
@@ -273,110 +252,6 @@ Message ObjectServer::application(string_view member, DBusMessage* call) {
     return {dbus_, nullptr};
   }
   return reply;
-}
-
-bool ObjectServer::property(MessageWriter& out, const AccessibleNode& node, string_view interface,
-                            string_view name) {
-  if (!has_interface(node, interface)) return false;
-  if (interface == protocol::kAccessible) {
-    if (name == "Name") {
-      out.variant("s").string(node.name);
-    } else if (name == "Description") {
-      out.variant("s").string(node.description);
-    } else if (name == "Parent") {
-      MessageWriter parent = out.variant("(so)");
-      if (node.parent >= 0) {
-        reference(parent, &tree_.node(node.parent));
-      } else {
-        MessageWriter pair = parent.structure();
-        pair.string(served_.parent_name.empty() ? served_.bus_name : served_.parent_name)
-            .object_path(served_.parent_path.empty() ? protocol::kNullPath : served_.parent_path);
-      }
-    } else if (name == "ChildCount") {
-      out.variant("i").int32(static_cast<std::int32_t>(node.children.size()));
-    } else if (name == "Locale" || name == "HelpText") {
-      out.variant("s").string("");
-    } else if (name == "AccessibleId") {
-      out.variant("s").string(node.key);
-    } else {
-      return false;
-    }
-  } else if (interface == protocol::kApplication) {
-    if (name == "ToolkitName") {
-      out.variant("s").string(kToolkitName);
-    } else if (name == "Version") {
-      out.variant("s").string(kToolkitVersion);
-    } else if (name == "AtspiVersion") {
-      out.variant("s").string(kAtspiVersion);
-    } else if (name == "Id") {
-      out.variant("i").int32(served_.id);
-    } else {
-      return false;
-    }
-  } else if (interface == protocol::kAction && (name == "NActions" || name == "nActions")) {
-    out.variant("i").int32(1);
-  } else {
-    return false;
-  }
-  return true;
-}
-
-Message ObjectServer::properties(const AccessibleNode& node, string_view member,
-                                 DBusMessage* call) {
-  const char* interface = nullptr;
-  const char* name = nullptr;
-  if (member == "Get") {
-    if (!read(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &name)) {
-      return error(call, kInvalidArgs, "(ss)");
-    }
-    Message reply = reply_to(call);
-    if (!reply) return reply;
-    {
-      MessageWriter out(dbus_, reply.get());
-      if (property(out, node, interface, name)) return reply;
-    }
-    return error(call, kUnknownProperty, "no such property");
-  }
-  if (member == "GetAll") {
-    if (!read(call, DBUS_TYPE_STRING, &interface)) return error(call, kInvalidArgs, "(s)");
-    Message reply = reply_to(call);
-    if (!reply) return reply;
-    MessageWriter out(dbus_, reply.get());
-    MessageWriter all = out.array("{sv}");
-    if (!has_interface(node, interface)) return reply;
-    for (const char* known : property_names(interface)) {
-      MessageWriter entry = all.dict_entry();
-      entry.string(known);
-      property(entry, node, interface, known);
-    }
-    return reply;
-  }
-  if (member == "Set") {
-    // Only the registry's Id for the application is writable.
-    DBusMessageIter arguments;
-    if (node.role == AccessibleRole::Application && dbus_.message_iter_init(call, &arguments) &&
-        dbus_.message_iter_get_arg_type(&arguments) == DBUS_TYPE_STRING) {
-      dbus_.message_iter_get_basic(&arguments, &interface);
-      dbus_.message_iter_next(&arguments);
-      if (dbus_.message_iter_get_arg_type(&arguments) == DBUS_TYPE_STRING) {
-        dbus_.message_iter_get_basic(&arguments, &name);
-        dbus_.message_iter_next(&arguments);
-      }
-      DBusMessageIter value;
-      if (name && text_of(interface) == protocol::kApplication && text_of(name) == "Id" &&
-          dbus_.message_iter_get_arg_type(&arguments) == DBUS_TYPE_VARIANT) {
-        dbus_.message_iter_recurse(&arguments, &value);
-        if (dbus_.message_iter_get_arg_type(&value) == DBUS_TYPE_INT32) {
-          dbus_int32_t id = 0;
-          dbus_.message_iter_get_basic(&value, &id);
-          served_.id = id;
-          return reply_to(call);
-        }
-      }
-    }
-    return error(call, kInvalidArgs, "only the application's Id can be set");
-  }
-  return {dbus_, nullptr};
 }
 
 Message ObjectServer::cache(string_view member, DBusMessage* call) {
