@@ -1,68 +1,23 @@
 // The windows as assistive technology sees them, described from the window
 // model on the headless backend: what is there, what it is called, its
-// states and its one action; and what changed between two descriptions.
+// states and its one action.
 #include "ui/accessible_tree.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/about_box.h"
-#include "app/main_form.h"
-#include "support/recording_platform.h"
-#include "ui/accessible_changes.h"
-#include "ui/application.h"
-#include "ui/headless/headless_backend.h"
+#include "support/accessible_menu.h"
 
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
-using ui::AccessibleChange;
 using ui::AccessibleNode;
 using ui::AccessibleRole;
 using ui::AccessibleState;
 using ui::AccessibleStates;
 using ui::AccessibleTree;
-using Kind = AccessibleChange::Kind;
 using enum AccessibleState;
-
-class AccessibleTreeTest : public ::testing::Test {
- protected:
-  AccessibleTreeTest() {
-    platform.present = {"D:\\Handbuch.pdf"};
-    application.set_title("QUENDAL");
-    form = &application.create_form<app::TForm1>(platform);
-    about = &application.create_form<app::TAbout>();
-    form->attach_about_box(*about);
-    backend.journal.clear();
-  }
-
-  // As the backend reports it once the window has the keyboard.
-  void activate(ui::Form& window, ui::Control* focused) {
-    window.activation_changed(true);
-    window.focus_changed(focused);
-  }
-  const ui::PopupMenu& menu() const { return *form->find_menu("PopupMenu1"); }
-
-  // The children of a node by name.
-  static std::vector<std::string> names_below(const AccessibleTree& tree,
-                                              const AccessibleNode& node) {
-    std::vector<std::string> names;
-    for (const int child : node.children) names.push_back(tree.node(child).name);
-    return names;
-  }
-  static const AccessibleNode& at(const AccessibleTree& tree, std::string_view key) {
-    const AccessibleNode* node = tree.find(key);
-    if (!node) throw std::runtime_error("no node " + std::string(key));
-    return *node;
-  }
-
-  ui::headless::HeadlessBackend backend;
-  testing_support::RecordingPlatform platform;
-  ui::Application application{backend};
-  app::TForm1* form = nullptr;
-  app::TAbout* about = nullptr;
-};
+using testing_support::AccessibleTreeTest;
 
 TEST_F(AccessibleTreeTest, TheApplicationHoldsTheMainWindowWithItsVisibleButtonsInTabOrder) {
   const AccessibleTree tree(application);
@@ -214,119 +169,6 @@ TEST_F(AccessibleTreeTest, AClickOnAMenuEntryPicksItFromTheOpenMenu) {
   EXPECT_EQ(form->open_menu(), nullptr);
   EXPECT_TRUE(application.terminated()) << "Ende ended the program";
   EXPECT_FALSE(ui::click(at(tree, "Form1/PopupMenu1/Info1"))) << "the menu is gone";
-}
-
-// --- what changed between two descriptions
-
-class AccessibleChangesTest : public AccessibleTreeTest {
- protected:
-  std::vector<AccessibleChange> since(const AccessibleTree& before) {
-    return ui::changes_between(before, AccessibleTree(application));
-  }
-};
-
-TEST_F(AccessibleChangesTest, FromNothingTheWindowAppearsThenActivatesThenTheFocus) {
-  activate(*form, form->BitBtn15);
-  EXPECT_THAT(since(AccessibleTree()),
-              ElementsAre(AccessibleChange{.kind = Kind::ChildAdded, .key = "", .child = "Form1"},
-                          AccessibleChange{.kind = Kind::Opened, .key = "Form1"},
-                          AccessibleChange{.kind = Kind::Activated, .key = "Form1"},
-                          AccessibleChange{.kind = Kind::StateChanged,
-                                           .key = "Form1/BitBtn15",
-                                           .state = Focused,
-                                           .value = true}));
-}
-
-TEST_F(AccessibleChangesTest, TabMovesTheFocusFromOneButtonToTheNext) {
-  activate(*form, form->BitBtn15);
-  const AccessibleTree before(application);
-  form->focus_changed(form->BB_PRG_INST);
-  EXPECT_THAT(since(before), ElementsAre(AccessibleChange{.kind = Kind::StateChanged,
-                                                          .key = "Form1/BitBtn15",
-                                                          .state = Focused,
-                                                          .value = false},
-                                         AccessibleChange{.kind = Kind::StateChanged,
-                                                          .key = "Form1/BB_PRG_INST",
-                                                          .state = Focused,
-                                                          .value = true}));
-  EXPECT_THAT(since(AccessibleTree(application)), IsEmpty()) << "nothing changed since";
-}
-
-TEST_F(AccessibleChangesTest, TheAboutBoxComesAndGoes) {
-  activate(*form, form->BitBtn15);
-  const AccessibleTree before(application);
-  std::vector<AccessibleChange> opening;
-  std::vector<AccessibleChange> closing;
-  backend.input.push_back([&] {
-    form->activation_changed(false);
-    form->focus_changed(nullptr);
-    activate(*about, about->BitBtn1);
-    opening = since(before);
-    const AccessibleTree open(application);
-    about->BitBtn1->click();
-    activate(*form, form->BitBtn15);
-    closing = since(open);
-  });
-  form->choose(menu().items.front());
-  EXPECT_THAT(opening,
-              ElementsAre(AccessibleChange{.kind = Kind::Deactivated, .key = "Form1"},
-                          AccessibleChange{.kind = Kind::StateChanged,
-                                           .key = "Form1/BitBtn15",
-                                           .state = Focused,
-                                           .value = false},
-                          AccessibleChange{
-                              .kind = Kind::ChildAdded, .key = "", .child = "About", .index = 1},
-                          AccessibleChange{.kind = Kind::Opened, .key = "About"},
-                          AccessibleChange{.kind = Kind::Activated, .key = "About"},
-                          AccessibleChange{.kind = Kind::StateChanged,
-                                           .key = "About/BitBtn1",
-                                           .state = Focused,
-                                           .value = true}));
-  EXPECT_THAT(closing,
-              ElementsAre(AccessibleChange{.kind = Kind::Deactivated, .key = "About"},
-                          AccessibleChange{.kind = Kind::Closed, .key = "About"},
-                          AccessibleChange{
-                              .kind = Kind::ChildRemoved, .key = "", .child = "About", .index = 1},
-                          AccessibleChange{.kind = Kind::Activated, .key = "Form1"},
-                          AccessibleChange{.kind = Kind::StateChanged,
-                                           .key = "Form1/BitBtn15",
-                                           .state = Focused,
-                                           .value = true}));
-}
-
-TEST_F(AccessibleChangesTest, TheContextMenuOpensAndClosesUnderTheWindow) {
-  activate(*form, form->BitBtn15);
-  const AccessibleTree before(application);
-  form->menu_opened(menu());
-  const AccessibleTree open(application);
-  EXPECT_THAT(
-      ui::changes_between(before, open),
-      ElementsAre(
-          AccessibleChange{
-              .kind = Kind::ChildAdded, .key = "Form1", .child = "Form1/PopupMenu1", .index = 3},
-          AccessibleChange{.kind = Kind::Opened, .key = "Form1/PopupMenu1"}));
-  form->menu_closed();
-  EXPECT_THAT(since(open),
-              ElementsAre(AccessibleChange{.kind = Kind::Closed, .key = "Form1/PopupMenu1"},
-                          AccessibleChange{.kind = Kind::ChildRemoved,
-                                           .key = "Form1",
-                                           .child = "Form1/PopupMenu1",
-                                           .index = 3}));
-}
-
-TEST_F(AccessibleChangesTest, AButtonThatAppearsJoinsAtItsPlaceInTabOrder) {
-  const AccessibleTree before(application);
-  form->BB_NET_INST->set_visible(true);
-  EXPECT_THAT(
-      since(before),
-      ElementsAre(AccessibleChange{
-          .kind = Kind::ChildAdded, .key = "Form1", .child = "Form1/BB_NET_INST", .index = 2}));
-  const AccessibleTree shown(application);
-  form->BB_NET_INST->set_visible(false);
-  EXPECT_THAT(
-      since(shown),
-      ElementsAre(AccessibleChange{
-          .kind = Kind::ChildRemoved, .key = "Form1", .child = "Form1/BB_NET_INST", .index = 2}));
 }
 
 }  // namespace
