@@ -50,19 +50,19 @@ x_screenshot() { xwd -root -silent | xwdtopnm 2>/dev/null >"$1"; }
 # not checked (fonts other than this host's). SCALE_LABEL, where set, goes
 # before each check's name.
 scaled_buttons() {
-  local shot=$1 left=$2 top=$3 dpi=$4 inks=$5 spec specs=() queries=() widths=() i=0
+  local shot=$1 left=$2 top=$3 dpi=$4 inks=$5 button buttons=() queries=() widths=() i=0
   local name l t w h glyph caption family size style colour status check
   shift 5
   if [ "$inks" != - ]; then
-    for spec in "$@"; do
-      IFS='|' read -r _ _ _ _ _ _ caption family size style _ <<<"$spec"
+    for button in "$@"; do
+      IFS='|' read -r _ _ _ _ _ _ caption family size style _ <<<"$button"
       queries+=("$family" "$(edge "$size" "$dpi")" "$style" "$caption")
     done
     mapfile -t widths < <("$inks" "${queries[@]}" | cut -d' ' -f1)
   fi
-  for spec in "$@"; do
-    IFS='|' read -r name l t w h glyph _ _ _ _ colour <<<"$spec"
-    specs+=("$name|$l|$t|$w|$h|$glyph|$colour|${widths[i]:-0}")
+  for button in "$@"; do
+    IFS='|' read -r name l t w h glyph _ _ _ _ colour <<<"$button"
+    buttons+=("$name|$l|$t|$w|$h|$glyph|$colour|${widths[i]:-0}")
     i=$((i + 1))
   done
   local checked=0
@@ -70,6 +70,6 @@ scaled_buttons() {
     check="${SCALE_LABEL:+$SCALE_LABEL: }$check"
     if [ "$status" = ok ]; then pass "$check"; else fail "$check"; fi
     checked=$((checked + 1))
-  done < <(python3 "$SCALED_WINDOW" "$shot" "$left" "$top" "$dpi" "$RENDERED" "$FACE" "${specs[@]}")
+  done < <(python3 "$SCALED_WINDOW" "$shot" "$left" "$top" "$dpi" "$RENDERED" "$FACE" "${buttons[@]}")
   [ "$checked" -gt 0 ] || fail "${SCALE_LABEL:+$SCALE_LABEL: }$dpi dpi: scaled_window.py read the screenshot"
 }

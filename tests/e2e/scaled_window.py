@@ -121,8 +121,8 @@ def ink_box(screen, colour, x0, y0, width, height):
 
 def print_ink(argv):
     screen = Screen(argv[2])
-    for spec in argv[3:]:
-        text, x, y, w, h = spec.split("|")
+    for label in argv[3:]:
+        text, x, y, w, h = label.split("|")
         box = ink_box(screen, colour(text), int(x), int(y), int(w), int(h))
         print(" ".join(map(str, box)) if box else "none")
     return 0
@@ -181,8 +181,8 @@ def main(argv):
         print(("ok   " if ok else "FAIL ") + name + ("" if ok or not why else ": " + why))
         failures += 0 if ok else 1
 
-    for spec in argv[7:]:
-        name, l, t, w, h, glyph, caption, ink = spec.split("|")
+    for button in argv[7:]:
+        name, l, t, w, h, glyph, caption, ink = button.split("|")
         l, t, w, h, ink = int(l), int(t), int(w), int(h), int(ink)
         x0, y0 = left + edge(l, dpi), top + edge(t, dpi)
         x1, y1 = left + edge(l + w, dpi), top + edge(t + h, dpi)
