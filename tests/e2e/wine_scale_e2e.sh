@@ -10,58 +10,38 @@
 # scale is kept in WINE-PREFIX-screens/.
 # Usage: wine_scale_e2e.sh CDSTART.EXE TOOL-FOLDER WINE-RUN WINE-ARCH WINE-PREFIX (see wine_lib.sh)
 . "$(dirname "$0")/wine_lib.sh"
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-RENDERED=$ROOT/resources/rendered
+# The buttons as designed, edge, scaled_buttons and the screenshot.
+. "$(dirname "$0")/scale_lib.sh"
+FACE=auto  # the face is what Wine's theme makes it: read off the first button
 SHOTS=$PREFIX-screens
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS"
 
 MAIN="CD-ROM Tarvolin"
-# Each button as designed: name, rectangle, glyph, caption, its font and colour.
-BUTTONS=("BitBtn15|10|170|131|36|abort|Beenden|MS Sans Serif|11|regular|FF0000"
-         "BB_PRG_INST|20|10|346|56|program|Programm installieren|Arial|21|bolditalic|000000"
-         "BB_NET_INST|20|75|346|36|network|Netzwerkarbeitsplatztreiber installieren|Arial|16|bolditalic|000000"
-         "BB_HANDBUCH|20|120|346|36|manual|Handbuch lesen|Arial|16|bolditalic|000000"
-         "BB_PROSPEKT|150|170|216|36|brochure|Prospekt lesen|Arial|16|bolditalic|000000")
-OK_BUTTON="BitBtn1|55|105|161|25|ok|OK|MS Sans Serif|11|regular|000000"
 declare -A CLIENT=([96]="385 218" [120]="481 273" [144]="578 327" [192]="770 436")
 declare -A ABOUT_CLIENT=([96]="274 141" [120]="343 176" [144]="411 212" [192]="548 282")
 
-edge() { python3 -c "import sys; v = $1 * $2 / 96; print(int(v + 0.5))"; }
 set_dpi() {  # as the display settings do: for the session that starts next
   wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
   end_wine_session
 }
-screenshot() { xwd -root -silent | xwdtopnm 2>/dev/null >"$1"; }
 keep_screenshot() { pnmtopng <"$1" >"$SHOTS/$2.png" 2>/dev/null; }
 client_origin() { probe "$1" | awk '$1 == "window" {print $2, $3}'; }
 client_size() { probe "$1" | awk '$1 == "window" {print $4, $5}'; }
+# How far each text's ink reaches in its font, as Windows draws it
+# (FAMILY HEIGHT STYLE TEXT, four arguments a text): a width a line.
+windows_ink() { wine_run "$TOOLS/win_probe.exe" --ink "$@" | tr -d '\r'; }
 
 # Every check of scaled_window.py on the window titled $1 at $2 dpi, for the
 # buttons given after them, each counted in the tally. The pointer rests in
 # a corner meanwhile, so that no tooltip covers a button.
 check_buttons() {
-  local title=$1 dpi=$2 shot=$E2E_WORK/shot.ppm ox oy specs=() spec status name
+  local title=$1 dpi=$2 ox oy
   shift 2
   xdotool mousemove 1900 1190 sleep 0.3
   read -r ox oy <<<"$(client_origin "$title")"
-  screenshot "$shot"
-  # How wide each caption's ink is in its font at this scale, asked at once.
-  local queries=() inks=() i=0
-  for spec in "$@"; do
-    IFS='|' read -r _ _ _ _ _ _ caption family size style _ <<<"$spec"
-    queries+=("$family" "$(edge "$size" "$dpi")" "$style" "$caption")
-  done
-  mapfile -t inks < <(wine_run "$TOOLS/win_probe.exe" --ink "${queries[@]}" | tr -d '\r')
-  for spec in "$@"; do
-    IFS='|' read -r name left top width height glyph _ _ _ _ colour <<<"$spec"
-    specs+=("$name|$left|$top|$width|$height|$glyph|$colour|${inks[i]:-0}")
-    i=$((i + 1))
-  done
-  while read -r status name; do
-    [ "$status" = ok ] && pass "$name" || fail "$name"
-  done < <(python3 "$ROOT/tests/e2e/scaled_window.py" "$shot" "$ox" "$oy" "$dpi" "$RENDERED" \
-             auto "${specs[@]}")
+  x_screenshot "$E2E_WORK/shot.ppm"
+  scaled_buttons "$E2E_WORK/shot.ppm" "$ox" "$oy" "$dpi" windows_ink "$@"
 }
 
 wait_scaled_paint() {  # the install button's face at its scaled place
@@ -101,7 +81,7 @@ for dpi in 96 120 144 192; do
   eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name "^$MAIN\$" | head -1)")"
   check "$dpi dpi: the X server shows the window at the size Windows gives it, unstretched" \
     grep -q "outer=[0-9-]*,[0-9-]*,$WIDTH,$HEIGHT " <<<"$info"
-  check_buttons "$MAIN" "$dpi" "${BUTTONS[@]}"
+  check_buttons "$MAIN" "$dpi" "${SCALE_BUTTONS[@]}"
   keep_screenshot "$E2E_WORK/shot.ppm" "menu-$dpi"
   if open_about "$dpi"; then
     check "$dpi dpi: Windows gives the About box a client area of ${ABOUT_CLIENT[$dpi]/ / x }" \
@@ -109,7 +89,7 @@ for dpi in 96 120 144 192; do
     # Under Wine on a bare X server the box stays black until it has moved.
     xdotool windowmove --sync "$(xdotool search --onlyvisible --name '^About$' | head -1)" 40 40
     sleep 1
-    check_buttons About "$dpi" "$OK_BUTTON"
+    check_buttons About "$dpi" "$SCALE_OK_BUTTON"
     keep_screenshot "$E2E_WORK/shot.ppm" "about-$dpi"
     # Each label shows its whole text at the scaled font, inside its own width.
     about=$(probe About)
@@ -122,7 +102,7 @@ for dpi in 96 120 144 192; do
       IFS='|' read -r text family height style <<<"$label"
       queries+=("$family" "$(edge "$height" "$dpi")" "$style" "$text")
     done
-    mapfile -t wholes < <(wine_run "$TOOLS/win_probe.exe" --ink "${queries[@]}" | tr -d '\r')
+    mapfile -t wholes < <(windows_ink "${queries[@]}")
     for i in 0 1 2; do
       IFS='|' read -r text _ <<<"${labels[i]}"
       whole=${wholes[i]:-0}
@@ -152,7 +132,7 @@ if start_menu "$medium" && wait_scaled_paint 96; then
   check "WM_DPICHANGED: the window takes the rectangle Windows suggests" \
     grep -q "outer=${suggested// /,} " <<<"$(probe "$MAIN")"
   check "WM_DPICHANGED: its client area is 770 x 436" test "$(client_size "$MAIN")" = "770 436"
-  check_buttons "$MAIN" 192 "${BUTTONS[@]}"
+  check_buttons "$MAIN" 192 "${SCALE_BUTTONS[@]}"
   keep_screenshot "$E2E_WORK/shot.ppm" "menu-moved-to-192"
   if open_about 192; then
     check "WM_DPICHANGED: the About box follows its owner to 200 %" \
@@ -167,7 +147,7 @@ if start_menu "$medium" && wait_scaled_paint 96; then
   sleep 1
   check "WM_DPICHANGED back to 100 %: the client area is 385 x 218 again" \
     test "$(client_size "$MAIN")" = "385 218"
-  check_buttons "$MAIN" 96 "${BUTTONS[@]}"
+  check_buttons "$MAIN" 96 "${SCALE_BUTTONS[@]}"
 else
   fail "WM_DPICHANGED: the menu window appears"
 fi
