@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "ui/win32/win32_painting.h"
+
 namespace testing_support {
 
 bool is_mix(COLORREF colour, COLORREF face, COLORREF text) {
@@ -27,13 +29,7 @@ Printed::Printed(HWND form) {
   GetClientRect(form, &client);
   width_ = client.right;
   height_ = client.bottom;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width_;
-  info.bmiHeader.biHeight = -height_;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = ui::win32::top_down_rgb32(width_, height_);
   dc_ = CreateCompatibleDC(nullptr);
   void* bits = nullptr;
   bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

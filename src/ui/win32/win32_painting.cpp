@@ -1,9 +1,7 @@
 #include "ui/win32/win32_painting.h"
 
 namespace ui::win32 {
-namespace {
 
-// 32-bit pixels, top row first.
 BITMAPINFO top_down_rgb32(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -14,8 +12,6 @@ BITMAPINFO top_down_rgb32(int width, int height) {
   info.bmiHeader.biCompression = BI_RGB;
   return info;
 }
-
-}  // namespace
 
 void Bitmap::draw(HDC dc, int x, int y) const {
   const BITMAPINFO info = top_down_rgb32(width, height);

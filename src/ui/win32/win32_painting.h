@@ -12,6 +12,9 @@
 
 namespace ui::win32 {
 
+// The format of 32-bit pixels, 0x00RRGGBB, top row first.
+BITMAPINFO top_down_rgb32(int width, int height);
+
 // Top-down 32-bit pixels ready for SetDIBitsToDevice.
 struct Bitmap {
   int width = 0;
