@@ -2,17 +2,6 @@
 
 namespace ui::win32 {
 
-BITMAPINFO top_down_rgb32(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
-
 void Bitmap::draw(HDC dc, int x, int y) const {
   const BITMAPINFO info = top_down_rgb32(width, height);
   SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,

@@ -13,7 +13,16 @@
 namespace ui::win32 {
 
 // The format of 32-bit pixels, 0x00RRGGBB, top row first.
-BITMAPINFO top_down_rgb32(int width, int height);
+inline BITMAPINFO top_down_rgb32(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
 
 // Top-down 32-bit pixels ready for SetDIBitsToDevice.
 struct Bitmap {
